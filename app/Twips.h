@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// Every place and size of the windows is kept in twips, 1/1440 inch; at 96 dots per inch
+// that is 15 twips to a logical pixel. All conversions go through here so the rounding is
+// the same everywhere.
+namespace Twips {
+
+constexpr int perPixel = 15;
+
+int toPixels(double twips);
+double fromPixels(int pixels);
+QPoint toPixels(double left, double top);
+QRect toPixels(double left, double top, double width, double height);
+QSize toPixels(QSizeF twips);
+
+} // namespace Twips

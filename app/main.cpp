@@ -1,0 +1,36 @@
+#include "app/JapaneseUi.h"
+#include "platform/DisplayEnvironment.h"
+#include "platform/Platform.h"
+#include "platform/ShutdownSignals.h"
+#include "uptime/FormZorvik.h"
+#include "uptime/Pictures.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QSessionManager>
+
+int main(int argc, char *argv[])
+{
+    DisplayEnvironment::prepare();
+    QApplication app(argc, argv);
+    JapaneseUi::installFontSubstitutes();
+    JapaneseUi::installTranslations(app);
+
+    QIcon icon;
+    icon.addPixmap(*Pictures::load(Pictures::Name::icon16));
+    icon.addPixmap(*Pictures::load(Pictures::Name::icon32));
+    QApplication::setWindowIcon(icon);
+
+    SystemPlatform system;
+    FormZorvik form(system.platform());
+
+    // The operating system's requests to end, and the end of the desktop session, close the
+    // window like any other close, so the settings are saved.
+    ShutdownSignals signals;
+    QObject::connect(&signals, &ShutdownSignals::requested, &form, &QWidget::close);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager &) { form.close(); });
+
+    form.load();
+    return app.exec();
+}

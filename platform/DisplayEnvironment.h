@@ -1,0 +1,11 @@
+#pragma once
+
+// Chooses how the program reaches the display, before the application object exists.
+namespace DisplayEnvironment {
+
+// On a Wayland session the gadget goes through XWayland: a Wayland client can neither place
+// itself at its saved coordinates nor stay above other windows. A platform the user chose
+// with QT_QPA_PLATFORM is left alone.
+void prepare();
+
+} // namespace DisplayEnvironment

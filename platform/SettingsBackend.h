@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// The per-user store of the program's settings: application "WIN_ZORVIK", section
+// "Settings", one text value per key.
+class SettingsBackend
+{
+public:
+    virtual ~SettingsBackend() = default;
+
+    // The stored text, or nothing when the key is absent or holds something that is not text.
+    virtual std::optional<QString> read(const QString &key) const = 0;
+    virtual void write(const QString &key, const QString &value) = 0;
+    // Puts every write on disk. On failure returns false and says why in `why`.
+    virtual bool flush(QString *why) = 0;
+};
+
+// The platform's own store: an INI file under the user's configuration folder on Linux, the
+// registry under HKEY_CURRENT_USER on Windows. QSettings replaces the file atomically.
+class QtSettingsBackend final : public SettingsBackend
+{
+public:
+    QtSettingsBackend();
+    ~QtSettingsBackend() override;
+
+    std::optional<QString> read(const QString &key) const override;
+    void write(const QString &key, const QString &value) override;
+    bool flush(QString *why) override;
+
+    QString location() const;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};

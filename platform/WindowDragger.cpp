@@ -1,0 +1,79 @@
+#include "platform/WindowDragger.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+// One pixel is enough: the gadget has nothing else to do with a moving left button.
+constexpr int dragThreshold = 1;
+} // namespace
+
+WindowDragger::WindowDragger(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+}
+
+void WindowDragger::attach(QWidget *control)
+{
+    control->installEventFilter(this);
+}
+
+bool WindowDragger::eventFilter(QObject *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            onPress(mouse);
+        break;
+    }
+    case QEvent::MouseMove:
+        onMove(static_cast<QMouseEvent *>(event));
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            onRelease();
+        break;
+    default:
+        break;
+    }
+    return false; // the control still sees every event
+}
+
+void WindowDragger::onPress(QMouseEvent *event)
+{
+    // A new press always starts afresh: after a system move the release may never reach us
+    // (QTBUG-102488), and that must not leave the next press stuck.
+    m_mode = Mode::pressed;
+    m_pressGlobal = event->globalPosition().toPoint();
+    m_windowAtPress = m_window->pos();
+}
+
+void WindowDragger::onMove(QMouseEvent *event)
+{
+    if (!m_window || !(event->buttons() & Qt::LeftButton)) {
+        if (m_mode == Mode::manual || m_mode == Mode::pressed)
+            m_mode = Mode::idle;
+        return;
+    }
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_mode == Mode::pressed) {
+        if ((global - m_pressGlobal).manhattanLength() < dragThreshold)
+            return;
+        QWindow *handle = m_window->windowHandle();
+        if (handle && handle->startSystemMove()) {
+            m_mode = Mode::system;
+            return;
+        }
+        m_mode = Mode::manual;
+    }
+    if (m_mode == Mode::manual)
+        m_window->move(m_windowAtPress + (global - m_pressGlobal));
+}
+
+void WindowDragger::onRelease()
+{
+    m_mode = Mode::idle;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+class QMouseEvent;
+class QWidget;
+
+// Moves a borderless window while the left button is held after a press on one of its
+// controls. The window manager does the move where it can (_NET_WM_MOVERESIZE); where it
+// cannot, as on an X server with no window manager, the window follows the pointer itself.
+//
+// The drag starts once the pointer has moved from the press, so a click or a double-click on
+// the same control never hands the pointer to the window manager.
+class WindowDragger : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `window` is both the window moved and the parent of the dragger.
+    explicit WindowDragger(QWidget *window);
+
+    // Watches `control`, a child of the window, for the presses that drag it.
+    void attach(QWidget *control);
+
+    bool isDragging() const { return m_mode != Mode::idle && m_mode != Mode::pressed; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Mode { idle, pressed, system, manual };
+
+    void onPress(QMouseEvent *event);
+    void onMove(QMouseEvent *event);
+    void onRelease();
+
+    Mode m_mode = Mode::idle;
+    QPointer<QWidget> m_window;
+    QPoint m_pressGlobal;
+    QPoint m_windowAtPress;
+};

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QStringList>
+
+#include <optional>
+
+// Doubles of the operating system for the unit tests: what the program asks of it is recorded,
+// and what it answers is scripted by the test.
+
+class FakeTickCounter final : public TickCounter
+{
+public:
+    quint32 milliseconds() const override { return now; }
+    quint32 now = 0;
+};
+
+class MemorySettingsBackend final : public SettingsBackend
+{
+public:
+    std::optional<QString> read(const QString &key) const override;
+    void write(const QString &key, const QString &value) override;
+    bool flush(QString *why) override;
+
+    QHash<QString, QString> values;
+    QStringList writeOrder; // every key in the order written
+    int flushes = 0;
+    bool failFlush = false;
+};
+
+class ScriptedMessageBox final : public MessageBoxService
+{
+public:
+    struct Shown
+    {
+        QString text;
+        int style;
+        QString caption;
+    };
+    int show(QWidget *owner, const QString &text, int style, const QString &caption) override;
+
+    QList<Shown> shown;
+    int answer = MessageBoxResult::ok;
+};
+
+class ScriptedColorDialog final : public ColorDialogService
+{
+public:
+    std::optional<QColor> choose(QWidget *owner, const QColor &initial) override;
+
+    QList<QColor> openedOn;          // the colour each dialog started from
+    std::optional<QColor> answer;    // nothing = Cancel
+};
+
+class RecordingStacking final : public WindowStacking
+{
+public:
+    void setOnTop(QWidget *window, bool onTop) override;
+    void hideFromTaskbar(QWidget *window) override;
+
+    QList<bool> onTopCalls;
+    int taskbarHides = 0;
+};
+
+class MemoryClipboard final : public ClipboardService
+{
+public:
+    void setText(const QString &text) override { this->text = text; ++writes; }
+    QString text;
+    int writes = 0;
+};
+
+class FixedScreens final : public ScreenService
+{
+public:
+    QSize primarySize() const override { return screens.isEmpty() ? QSize() : screens.first().size(); }
+    QList<QRect> geometries() const override { return screens; }
+    QList<QRect> screens{QRect(0, 0, 1920, 1080)};
+};
+
+class CountingMousePointer final : public MousePointerService
+{
+public:
+    void setBusy() override { busy = true; ++busyCalls; }
+    void setDefault() override { busy = false; }
+    bool busy = false;
+    int busyCalls = 0;
+};
+
+class FixedProgramLocation final : public ProgramLocation
+{
+public:
+    QString directory() const override { return folder; }
+    QString folder;
+};
+
+class RecordingProcessControl final : public ProcessControl
+{
+public:
+    void endNow(int status) override { endedWith = status; }
+    std::optional<int> endedWith;
+};
+
+// All the doubles, bundled as the windows take them.
+struct TestPlatform
+{
+    FakeTickCounter tick;
+    MemorySettingsBackend store;
+    ScriptedMessageBox messageBox;
+    ScriptedColorDialog colorDialog;
+    RecordingStacking stacking;
+    MemoryClipboard clipboard;
+    FixedScreens screens;
+    CountingMousePointer pointer;
+    FixedProgramLocation location;
+    RecordingProcessControl process;
+
+    Platform platform();
+};

@@ -1,0 +1,3 @@
+#include "uptime/DisplayMode.h"
+
+qint16 BigSmall = DisplayMode::framed;

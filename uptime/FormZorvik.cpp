@@ -1,0 +1,598 @@
+#include "uptime/FormZorvik.h"
+
+#include "about/FormZorvikVersion.h"
+#include "app/AppTitle.h"
+#include "app/Int16.h"
+#include "app/Twips.h"
+#include "help/FrmEditer.h"
+#include "menu/FormZorvikSet.h"
+#include "platform/WindowDragger.h"
+#include "uptime/ControlEvents.h"
+#include "uptime/DisplayMode.h"
+#include "uptime/PictureBox.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Places and sizes in twips, as (left, top, width, height).
+struct TwipsRect
+{
+    int left, top, width, height;
+};
+
+constexpr TwipsRect label2Place{380, 260, 2010, 330};
+constexpr TwipsRect label1Place{380, 135, 2010, 460};
+constexpr TwipsRect image7Place{2385, 1350, 225, 480};
+constexpr TwipsRect image6Place{2385, 855, 225, 480};
+constexpr TwipsRect image5Place{2385, 135, 225, 480};
+constexpr TwipsRect image4Place{90, 1350, 225, 480};
+constexpr TwipsRect image3Place{90, 855, 225, 480};
+constexpr TwipsRect image2Place{135, 135, 225, 480};
+constexpr TwipsRect image1Place{0, 0, 2790, 780};
+constexpr int frameHolderLeft = 105;
+constexpr int frameHolderFirstTop = 2100;
+constexpr int frameHolderStep = 735;
+
+// The framed layout.
+constexpr QPoint framedLabel1At{370, 145};
+constexpr TwipsRect framedLabel2Place{370, 270, 2010, 330};
+constexpr double framedFontPoints = 12;
+constexpr double compactFontPoints = 10;
+constexpr double largeUptimeFontPoints = 10;
+
+const QString uptimeFontFamily = QStringLiteral("ＭＳ 明朝");
+
+// Holders from top to bottom, and the number each stands for at shutdown (1 … 6).
+constexpr FormZorvik::FrameColour holderOrder[] = {
+    FormZorvik::Black, FormZorvik::Red, FormZorvik::Green,
+    FormZorvik::Blue, FormZorvik::Yellow, FormZorvik::Silver,
+};
+
+constexpr Pictures::Name framePictureOf[FormZorvik::frameColourCount] = {
+    Pictures::Name::frameSilver, Pictures::Name::frameBlack, Pictures::Name::frameRed,
+    Pictures::Name::frameGreen, Pictures::Name::frameBlue, Pictures::Name::frameYellow,
+};
+
+constexpr qint16 frameNumberSilverAlias = 6;
+constexpr qint16 pinOnTop = 0;
+constexpr qint16 pinNormal = 1;
+
+void place(QWidget *widget, const TwipsRect &r)
+{
+    widget->setGeometry(Twips::toPixels(r.left, r.top, r.width, r.height));
+}
+
+PictureBox *makePictureBox(QWidget *parent, const char *name, const TwipsRect &r, Picture picture,
+                           bool stretch)
+{
+    auto *box = new PictureBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    place(box, r);
+    box->setPicture(std::move(picture));
+    box->setStretch(stretch);
+    return box;
+}
+
+} // namespace
+
+FormZorvik::FormZorvik(const Platform &platform, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    , m_platform(platform)
+    , m_settings(platform.store)
+{
+    setObjectName(QStringLiteral("FormZorvik"));
+    setWindowTitle(QStringLiteral("Form1"));
+    createControls();
+    connectHandlers();
+}
+
+FormZorvik::~FormZorvik() = default;
+
+void FormZorvik::createControls()
+{
+    // Created back to front: a later sibling is drawn over an earlier one.
+    for (int i = int(std::size(holderOrder)) - 1; i >= 0; --i) {
+        const FrameColour colour = holderOrder[i];
+        const QByteArray name = "Image" + QByteArray::number(8 + i);
+        m_frameHolders[colour] = makePictureBox(
+            this, name.constData(),
+            {frameHolderLeft, frameHolderFirstTop + i * frameHolderStep, image1Place.width, image1Place.height},
+            Pictures::load(framePictureOf[colour]), false);
+    }
+    // The frame's own silver picture, a different object from the Silver holder's.
+    m_Image1 = makePictureBox(this, "Image1", image1Place, Pictures::load(Pictures::Name::frameSilver), true);
+    m_Image2 = makePictureBox(this, "Image2", image2Place, Pictures::load(Pictures::Name::lampUnlit), true);
+    m_Image3 = makePictureBox(this, "Image3", image3Place, Pictures::load(Pictures::Name::lampLit), false);
+    m_Image4 = makePictureBox(this, "Image4", image4Place, Pictures::load(Pictures::Name::lampUnlit), false);
+    m_Image5 = makePictureBox(this, "Image5", image5Place, Pictures::load(Pictures::Name::lampUnlit), true);
+    m_Image6 = makePictureBox(this, "Image6", image6Place, Pictures::load(Pictures::Name::lampLit), false);
+    m_Image7 = makePictureBox(this, "Image7", image7Place, Pictures::load(Pictures::Name::lampUnlit), false);
+    m_Image2->setAccessibleName(QStringLiteral("オプション"));
+    m_Image5->setAccessibleName(QStringLiteral("常に手前に表示"));
+
+    m_Label1 = new QLabel(this);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    place(m_Label1, label1Place);
+    m_Label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_Label1->setLineWidth(1);
+    m_Label1->setAutoFillBackground(true);
+    setPanelColour(ColorRef::black);
+
+    m_Label2 = new QLabel(QStringLiteral("label2"), this);
+    m_Label2->setObjectName(QStringLiteral("Label2"));
+    place(m_Label2, label2Place);
+    m_Label2->setAlignment(Qt::AlignCenter);
+    m_Label2->setIndent(0);
+    m_Label2->setMargin(0);
+    m_Label2->setTextFormat(Qt::PlainText);
+    QFont font(uptimeFontFamily);
+    font.setPointSizeF(framedFontPoints);
+    font.setBold(true);
+    m_Label2->setFont(font);
+    setTextColour(ColorRef::darkYellow);
+
+    m_Timer1 = new QTimer(this);
+    m_Timer1->setInterval(UptimeClock::refreshIntervalMs);
+    m_Timer3 = new QTimer(this);
+    m_Timer3->setInterval(UptimeClock::stopGuardIntervalMs);
+    m_Timer1->start();
+    m_Timer3->start();
+}
+
+void FormZorvik::connectHandlers()
+{
+    auto *label1 = new ControlEvents(m_Label1);
+    auto *label2 = new ControlEvents(m_Label2);
+    auto *image1 = new ControlEvents(m_Image1);
+    auto *image2 = new ControlEvents(m_Image2);
+    auto *image5 = new ControlEvents(m_Image5);
+
+    connect(m_Timer1, &QTimer::timeout, this, &FormZorvik::onTimer1Timer);
+    connect(m_Timer3, &QTimer::timeout, this, &FormZorvik::onTimer3Timer);
+    connect(label1, &ControlEvents::mouseDown, this, &FormZorvik::onLabel1MouseDown);
+    connect(label2, &ControlEvents::mouseDown, this, &FormZorvik::onLabel2MouseDown);
+    connect(image1, &ControlEvents::mouseDown, this, &FormZorvik::onImage1MouseDown);
+    for (ControlEvents *events : {label1, label2, image1})
+        connect(events, &ControlEvents::dblClick, this, &FormZorvik::switchDisplayModeByDoubleClick);
+    connect(image2, &ControlEvents::mouseDown, this, &FormZorvik::onImage2MouseDown);
+    connect(image2, &ControlEvents::mouseUp, this, &FormZorvik::onImage2MouseUp);
+    connect(image2, &ControlEvents::click, this, &FormZorvik::onImage2Click);
+    connect(image5, &ControlEvents::click, this, &FormZorvik::onImage5Click);
+
+    // Installed after ControlEvents, so it sees the presses first.
+    m_dragger = new WindowDragger(this);
+    for (QWidget *control : {static_cast<QWidget *>(m_Label1), static_cast<QWidget *>(m_Label2),
+                             static_cast<QWidget *>(m_Image1)})
+        m_dragger->attach(control);
+}
+
+void FormZorvik::load()
+{
+    refreshUptime();
+    fitWindowToFrame();
+    restorePosition();
+    restoreDisplayMode();
+    restorePin();
+    restoreColours();
+    restoreFrameColour();
+    showAtSavedPlace();
+}
+
+void FormZorvik::refreshUptime()
+{
+    m_clock.update(m_platform.tick.milliseconds());
+    setLabel2Text(m_clock.caption());
+}
+
+void FormZorvik::fitWindowToFrame()
+{
+    m_Image1->move(0, 0);
+    resize(m_Image1->size());
+}
+
+void FormZorvik::restorePosition()
+{
+    m_SavedTop = m_settings.readPosition(Key::TEVO_Top);
+    m_SavedLeft = m_settings.readPosition(Key::TEVO_Left);
+    QPoint at(0, 0);
+    if (m_SavedTop != 0 || m_SavedLeft != 0)
+        at = Twips::toPixels(m_SavedLeft, m_SavedTop);
+
+    // A borderless window with no taskbar entry that opens on a screen that is gone would be
+    // lost to its user; a window only partly off the screens reopens where it was.
+    const QRect wanted(at, size());
+    const QList<QRect> screens = m_platform.screens.geometries();
+    const bool visible = std::any_of(screens.begin(), screens.end(),
+                                     [&](const QRect &screen) { return screen.intersects(wanted); });
+    if (!visible)
+        at = screens.isEmpty() ? QPoint(0, 0) : screens.first().topLeft();
+    m_savedPlace = at;
+    move(at);
+}
+
+void FormZorvik::restoreDisplayMode()
+{
+    BigSmall = m_settings.readState(Key::TEVO_BigSmall);
+    if (BigSmall != DisplayMode::framed)
+        applyCompactLayout();
+    else
+        applyFramedLayout();
+}
+
+void FormZorvik::restorePin()
+{
+    m_TorB = m_settings.readState(Key::TEVO_TorB);
+    if (m_TorB == pinOnTop) {
+        m_platform.stacking.setOnTop(this, true);
+        m_Image5->setPicture(m_Image6->picture());
+    } else if (m_TorB == pinNormal) {
+        m_platform.stacking.setOnTop(this, false);
+    }
+}
+
+void FormZorvik::restoreColours()
+{
+    setPanelColour(m_settings.readColour(Key::TEVO_BackColor));
+    setTextColour(m_settings.readColour(Key::TEVO_ForeColor));
+}
+
+void FormZorvik::restoreFrameColour()
+{
+    FormZorvikSet &holder = ensureMenuHolder();
+    const qint16 n = m_settings.readState(Key::TEVO_FrameNumber);
+    if (n == 0 || n == frameNumberSilverAlias) {
+        showFrame(Silver);
+        holder.frameItem(Silver)->setChecked(true);
+    } else if (n >= 1 && n < frameColourCount) {
+        const auto colour = static_cast<FrameColour>(n);
+        showFrame(colour);
+        holder.frameItem(colour)->setChecked(true);
+    }
+    CheckedCheck();
+}
+
+void FormZorvik::showAtSavedPlace()
+{
+    m_platform.stacking.hideFromTaskbar(this);
+    show();
+    // Some window managers place a new tool window themselves and ignore where it was moved
+    // before it was first shown; moving it again now, before it is first painted, wins.
+    move(m_savedPlace);
+}
+
+void FormZorvik::closeEvent(QCloseEvent *event)
+{
+    closeHelpViewer();
+    closeMenuHolder();
+    saveColours();
+    savePosition();
+    savePinAndDisplayMode();
+    saveFrameNumber();
+    endProcess();
+    event->accept();
+}
+
+void FormZorvik::closeHelpViewer()
+{
+    if (m_FrmEditer)
+        m_FrmEditer->close();
+}
+
+void FormZorvik::closeMenuHolder()
+{
+    if (m_FormZorvikSet) {
+        m_FormZorvikSet->close();
+        delete m_FormZorvikSet;
+    }
+}
+
+void FormZorvik::saveColours()
+{
+    m_settings.writeColour(Key::TEVO_BackColor, panelColour());
+    m_settings.writeColour(Key::TEVO_ForeColor, textColour());
+}
+
+void FormZorvik::savePosition()
+{
+    const QPoint at = pos();
+    m_settings.writePosition(Key::TEVO_Top, Twips::fromPixels(at.y()));
+    m_settings.writePosition(Key::TEVO_Left, Twips::fromPixels(at.x()));
+}
+
+void FormZorvik::savePinAndDisplayMode()
+{
+    m_settings.writeState(Key::TEVO_TorB, m_TorB);
+    m_settings.writeState(Key::TEVO_BigSmall, BigSmall);
+}
+
+void FormZorvik::saveFrameNumber()
+{
+    m_settings.writeState(Key::TEVO_FrameNumber, qint16(frameNumber()));
+}
+
+void FormZorvik::endProcess()
+{
+    QString why;
+    if (!m_settings.flush(&why))
+        std::fprintf(stderr, "virelta: the settings were not saved: %s\n", qPrintable(why));
+    m_platform.process.endNow(0);
+}
+
+void FormZorvik::applyFramedLayout()
+{
+    m_Image2->setVisible(true);
+    QFont font = m_Label2->font();
+    font.setPointSizeF(framedFontPoints);
+    font.setBold(true);
+    m_Label2->setFont(font);
+    m_Label2->setFrameStyle(QFrame::NoFrame);
+    m_label2AutoSize = false;
+    m_Label1->move(Twips::toPixels(framedLabel1At.x(), framedLabel1At.y()));
+    place(m_Label2, framedLabel2Place);
+    m_Label2->setAlignment(Qt::AlignCenter);
+    resize(m_Image1->size());
+}
+
+void FormZorvik::applyCompactLayout()
+{
+    m_Image2->setVisible(false);
+    QFont font = m_Label2->font();
+    font.setPointSizeF(compactFontPoints);
+    font.setBold(false);
+    m_Label2->setFont(font);
+    m_Label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_Label2->setLineWidth(1);
+    m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_label2AutoSize = true;
+    m_Label2->adjustSize();
+    m_Label1->move(0, 0);
+    m_Label2->move(0, 0);
+    // Sized once, here: a text that grows later is clipped until the next switch.
+    resize(m_Label2->size());
+}
+
+void FormZorvik::applyLargeUptimeFont()
+{
+    if (m_clock.hours() < UptimeClock::smallFontFromHours)
+        return;
+    if (m_Label2->font().pointSizeF() == largeUptimeFontPoints)
+        return;
+    QFont font = m_Label2->font();
+    font.setPointSizeF(largeUptimeFontPoints);
+    m_Label2->setFont(font);
+    if (m_label2AutoSize)
+        m_Label2->adjustSize();
+}
+
+void FormZorvik::switchDisplayModeByDoubleClick()
+{
+    if (BigSmall == DisplayMode::compact) {
+        applyFramedLayout();
+        BigSmall = DisplayMode::framed;
+        applyLargeUptimeFont();
+    } else if (BigSmall == DisplayMode::framed) {
+        applyCompactLayout();
+        BigSmall = DisplayMode::compact;
+    }
+}
+
+void FormZorvik::switchDisplayModeFromMenu()
+{
+    // The large-uptime font waits for the next refresh here.
+    if (BigSmall == DisplayMode::compact) {
+        applyFramedLayout();
+        BigSmall = DisplayMode::framed;
+    } else {
+        applyCompactLayout();
+        BigSmall = DisplayMode::compact;
+    }
+}
+
+void FormZorvik::showFrame(FrameColour colour)
+{
+    m_Image1->setPicture(frameHolder(colour)->picture());
+}
+
+PictureBox *FormZorvik::frameHolder(FrameColour colour) const
+{
+    return m_frameHolders[colour];
+}
+
+int FormZorvik::frameNumber() const
+{
+    for (std::size_t i = 0; i < std::size(holderOrder); ++i) {
+        if (m_Image1->picture() == frameHolder(holderOrder[i])->picture())
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+void FormZorvik::CheckedCheck()
+{
+    FormZorvikSet &holder = ensureMenuHolder();
+    for (int i = 0; i < frameColourCount; ++i) {
+        if (!holder.frameItem(FrameColour(i))->isChecked())
+            continue;
+        for (int other = 0; other < frameColourCount; ++other) {
+            if (other != i)
+                holder.frameItem(FrameColour(other))->setChecked(false);
+        }
+    }
+}
+
+void FormZorvik::chooseFrameColour(FrameColour colour, bool wasChecked)
+{
+    FormZorvikSet &holder = ensureMenuHolder();
+    QAction *item = holder.frameItem(colour);
+    if (!wasChecked) {
+        item->setChecked(true);
+        showFrame(colour);
+    } else {
+        // The check mark of the chosen colour cannot be taken away from the menu.
+        item->setChecked(true);
+    }
+    for (int other = 0; other < frameColourCount; ++other) {
+        if (other != colour)
+            holder.frameItem(FrameColour(other))->setChecked(false);
+    }
+}
+
+void FormZorvik::togglePin()
+{
+    if (m_TorB == pinOnTop) {
+        m_platform.stacking.setOnTop(this, false);
+        m_Image5->setPicture(m_Image7->picture());
+        m_TorB = pinNormal;
+    } else if (m_TorB == pinNormal) {
+        m_platform.stacking.setOnTop(this, true);
+        m_Image5->setPicture(m_Image6->picture());
+        m_TorB = pinOnTop;
+    }
+}
+
+FormZorvikSet &FormZorvik::ensureMenuHolder()
+{
+    if (!m_FormZorvikSet)
+        m_FormZorvikSet = new FormZorvikSet(*this);
+    return *m_FormZorvikSet;
+}
+
+void FormZorvik::openOptionsMenu()
+{
+    ensureMenuHolder().MnuOption()->popup(QCursor::pos());
+}
+
+void FormZorvik::chooseTextColour()
+{
+    if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
+        setTextColour(ColorRef::fromColor(*colour));
+}
+
+void FormZorvik::choosePanelColour()
+{
+    if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
+        setPanelColour(ColorRef::fromColor(*colour));
+}
+
+void FormZorvik::openHelp()
+{
+    m_FrmEditer = FrmEditer::openHelp(m_FrmEditer, m_platform, m_settings);
+}
+
+void FormZorvik::showAbout()
+{
+    FormZorvikVersion::showAbout(this, panelColour(), textColour(), m_platform);
+}
+
+ColorRef::Value FormZorvik::panelColour() const
+{
+    return ColorRef::fromColor(m_Label1->palette().color(QPalette::Window));
+}
+
+ColorRef::Value FormZorvik::textColour() const
+{
+    return ColorRef::fromColor(m_Label2->palette().color(QPalette::WindowText));
+}
+
+void FormZorvik::setPanelColour(ColorRef::Value colour)
+{
+    QPalette palette = m_Label1->palette();
+    palette.setColor(QPalette::Window, ColorRef::toColor(colour));
+    m_Label1->setPalette(palette);
+}
+
+void FormZorvik::setTextColour(ColorRef::Value colour)
+{
+    QPalette palette = m_Label2->palette();
+    palette.setColor(QPalette::WindowText, ColorRef::toColor(colour));
+    m_Label2->setPalette(palette);
+}
+
+void FormZorvik::setLabel2Text(const QString &text)
+{
+    if (text == m_Label2->text())
+        return;
+    m_Label2->setText(text);
+    m_Label2->setAccessibleName(text);
+    if (m_label2AutoSize)
+        m_Label2->adjustSize();
+}
+
+void FormZorvik::onTimer1Timer()
+{
+    m_clock.update(m_platform.tick.milliseconds());
+    if (BigSmall == DisplayMode::framed)
+        applyLargeUptimeFont();
+    setLabel2Text(m_clock.caption());
+}
+
+void FormZorvik::onTimer3Timer()
+{
+    if (m_stopGuardShowing || m_clock.hours() < UptimeClock::stopAtHours)
+        return;
+    // The refresh keeps running behind the box; only one box is ever shown.
+    m_stopGuardShowing = true;
+    m_platform.messageBox.show(
+        this, QStringLiteral("起動後　48日経過しました。これ以上の計測はできません。強制終了します。"),
+        MessageBoxStyle::okOnly, appTitle());
+    close();
+}
+
+void FormZorvik::onLabel1MouseDown(int button)
+{
+    if (button == ControlEvents::rightButton)
+        openOptionsMenu();
+}
+
+void FormZorvik::onLabel2MouseDown(int button)
+{
+    if (button == ControlEvents::rightButton)
+        openOptionsMenu();
+}
+
+void FormZorvik::onImage1MouseDown(int button)
+{
+    if (button != ControlEvents::rightButton)
+        return;
+    const int answer = m_platform.messageBox.show(this, QStringLiteral("終了しますか？"),
+                                                  MessageBoxStyle::yesNoQuestionDefaultNo, appTitle());
+    if (answer == MessageBoxResult::yes)
+        close();
+}
+
+void FormZorvik::onImage2MouseDown(int)
+{
+    m_Image2->setPicture(m_Image3->picture());
+}
+
+void FormZorvik::onImage2MouseUp(int)
+{
+    m_Image2->setPicture(m_Image4->picture());
+}
+
+void FormZorvik::onImage2Click()
+{
+    openOptionsMenu();
+}
+
+void FormZorvik::onImage5Click()
+{
+    togglePin();
+}
+
+FormZorvikSet *FormZorvik::menuHolder() const
+{
+    return m_FormZorvikSet;
+}
+
+FrmEditer *FormZorvik::helpViewer() const
+{
+    return m_FrmEditer;
+}

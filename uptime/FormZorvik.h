@@ -1,0 +1,144 @@
+#pragma once
+
+#include "app/ColorRef.h"
+#include "help/FrmEditer.h"
+#include "menu/ColorChoice.h"
+#include "platform/Platform.h"
+#include "settings/Settings.h"
+#include "uptime/Pictures.h"
+#include "uptime/UptimeClock.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class ControlEvents;
+class FormZorvikSet;
+
+class PictureBox;
+class QLabel;
+class QTimer;
+class WindowDragger;
+
+// The uptime window: a borderless plate that shows the time since boot, floats above other
+// windows and is dragged with the mouse. It is the program: load() is the startup sequence,
+// every close runs the shutdown sequence, which saves the settings and ends the process.
+// Its popup menu lives on the hidden holder FormZorvikSet; the help viewer (FrmEditer) and
+// the about box (FormZorvikVersion) are opened from there.
+class FormZorvik : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The six frame colours in menu order; CheckedCheck walks them in this order too.
+    enum FrameColour { Silver, Black, Red, Green, Blue, Yellow, frameColourCount };
+
+    explicit FormZorvik(const Platform &platform, QWidget *parent = nullptr);
+    ~FormZorvik() override;
+
+    // Startup sequence, ending with the window shown.
+    void load();
+
+    // Unchecks all but the first checked frame item, in menu order.
+    void CheckedCheck();
+
+    // Commands of the options menu.
+    void openOptionsMenu();
+    void chooseTextColour();
+    void choosePanelColour();
+    void chooseFrameColour(FrameColour colour, bool wasChecked);
+    void switchDisplayModeFromMenu();
+    void openHelp();
+    void showAbout();
+
+    ColorRef::Value panelColour() const;
+    ColorRef::Value textColour() const;
+    qint16 TorB() const { return m_TorB; }
+    const UptimeClock &clock() const { return m_clock; }
+    FormZorvikSet *menuHolder() const;
+    FrmEditer *helpViewer() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+
+    // Startup steps.
+    void refreshUptime();
+    void fitWindowToFrame();
+    void restorePosition();
+    void restoreDisplayMode();
+    void restorePin();
+    void restoreColours();
+    void restoreFrameColour();
+    void showAtSavedPlace();
+
+    // Shutdown steps.
+    void closeHelpViewer();
+    void closeMenuHolder();
+    void saveColours();
+    void savePosition();
+    void savePinAndDisplayMode();
+    void saveFrameNumber();
+    void endProcess();
+
+    // Display modes.
+    void applyFramedLayout();
+    void applyCompactLayout();
+    void applyLargeUptimeFont();
+    void switchDisplayModeByDoubleClick();
+
+    // Frame and pin.
+    void showFrame(FrameColour colour);
+    PictureBox *frameHolder(FrameColour colour) const;
+    int frameNumber() const;
+    void togglePin();
+
+    FormZorvikSet &ensureMenuHolder();
+    void setPanelColour(ColorRef::Value colour);
+    void setTextColour(ColorRef::Value colour);
+    void setLabel2Text(const QString &text);
+
+    // Handlers, named by control and event.
+    void onTimer1Timer();
+    void onTimer3Timer();
+    void onLabel1MouseDown(int button);
+    void onLabel2MouseDown(int button);
+    void onImage1MouseDown(int button);
+    void onImage2MouseDown(int button);
+    void onImage2MouseUp(int button);
+    void onImage2Click();
+    void onImage5Click();
+
+    Platform m_platform;
+    Settings m_settings;
+    UptimeClock m_clock;
+
+    QLabel *m_Label1 = nullptr;
+    QLabel *m_Label2 = nullptr;
+    PictureBox *m_Image1 = nullptr;
+    PictureBox *m_Image2 = nullptr;
+    PictureBox *m_Image3 = nullptr;
+    PictureBox *m_Image4 = nullptr;
+    PictureBox *m_Image5 = nullptr;
+    PictureBox *m_Image6 = nullptr;
+    PictureBox *m_Image7 = nullptr;
+    std::array<PictureBox *, frameColourCount> m_frameHolders{}; // Image8 … Image13 by colour
+    ColorChoice m_CommonDialog1;
+    QTimer *m_Timer1 = nullptr;
+    QTimer *m_Timer3 = nullptr;
+    WindowDragger *m_dragger = nullptr;
+
+    QPointer<FormZorvikSet> m_FormZorvikSet;
+    QPointer<FrmEditer> m_FrmEditer;
+
+    QPoint m_savedPlace;
+    qint32 m_SavedTop = 0;
+    qint32 m_SavedLeft = 0;
+    qint16 m_TorB = 0;
+    bool m_label2AutoSize = false;
+    bool m_stopGuardShowing = false;
+};

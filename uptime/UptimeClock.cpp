@@ -1,0 +1,31 @@
+#include "uptime/UptimeClock.h"
+
+#include <cmath>
+
+namespace {
+
+// A single leading zero below ten; larger numbers keep all their digits.
+QString withLeadingZero(qint64 value)
+{
+    const QString digits = QString::number(value);
+    return value < 10 ? QLatin1Char('0') + digits : digits;
+}
+
+} // namespace
+
+void UptimeClock::update(quint32 tickMs)
+{
+    TickMs = static_cast<double>(tickMs);
+    TotalSeconds = std::floor(TickMs / 1000);
+    const auto hours = static_cast<qint64>(std::floor(TotalSeconds / 3600));
+    const auto s = static_cast<qint32>(TotalSeconds); // at most 4,294,967
+    HourText = withLeadingZero(hours);
+    MinuteText = withLeadingZero((s % 3600) / 60);
+    SecondText = withLeadingZero((s % 3600) % 60);
+}
+
+QString UptimeClock::caption() const
+{
+    return HourText + QStringLiteral("時間") + MinuteText + QStringLiteral("分") + SecondText
+        + QStringLiteral("秒");
+}
