@@ -58,7 +58,9 @@ def write_png(path, width, height, pixels, palette, alphas=None):
             lo = row[x + 1] if x + 1 < width else 0
             raw.append((hi << 4) | lo)
     png = b"\x89PNG\r\n\x1a\n"
-    png += _chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 4, 3, 0, 0, 0))
+    # 4 bits per pixel, colour type 3 (palette), no interlace.
+    ihdr = struct.pack(">IIBBBBB", width, height, 4, 3, 0, 0, 0)
+    png += _chunk(b"IHDR", ihdr)
     png += _chunk(b"PLTE", b"".join(bytes(c) for c in palette))
     if alphas:
         png += _chunk(b"tRNS", bytes(alphas))
@@ -255,7 +257,7 @@ def draw_about():
 # Stopwatch icon.  The geometry is vector shapes given as signed distance
 # functions; pixels well inside or outside a shape take the centre sample and
 # pixels near an edge are supersampled.  The RGBA result is then mapped to a
-# fixed 16-entry palette.
+# fixed palette of 15 entries.
 
 def sd_disc(px, py, cx, cy, r):
     return math.hypot(px - cx, py - cy) - r
@@ -296,7 +298,6 @@ ICON_COLOURS = [
     (218, 38, 28, 255),      # second hand
     (240, 160, 152, 255),    # red on white, blended
     (130, 36, 30, 255),      # red on dark, blended
-    (140, 148, 158, 140),    # metal at the outer edge
 ]
 I_DARK, I_SHADE, I_METAL, I_LIT, I_GLINT, I_DIAL, I_DIAL_SHADE, I_RED = (
     3, 4, 5, 6, 7, 8, 9, 12)
@@ -319,7 +320,7 @@ def icon_shapes(size):
     s = float(size)
     snap = size <= 32
     tiny = size <= 16
-    col = [c for c in ICON_COLOURS]
+    col = ICON_COLOURS
 
     cx = s / 2 - (0.5 if snap else 0.0)
     R = _half(s * 0.41) if snap else s * 0.41
@@ -333,6 +334,8 @@ def icon_shapes(size):
     def metal(px, py):
         # Lit from the top-left, matching the plates.
         t = ((px - cx) + (py - cy)) / (2.0 * R)
+        if t < -0.56 and not snap:
+            return col[I_GLINT]
         if t < -0.32:
             return col[I_LIT]
         if t < 0.22:

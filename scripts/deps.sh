@@ -1,0 +1,31 @@
+# Shared by ./run and ./test: installs the Debian packages that are missing, or, when not
+# root, prints the apt-get line that would and stops.
+
+BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6-qpa-plugins
+    qt6-translations-l10n fonts-ipafont-mincho fonts-ipafont-gothic"
+HEADLESS_PACKAGES="xvfb openbox x11-utils imagemagick"
+TEST_PACKAGES="xdotool xclip python3 dbus-x11 at-spi2-core python3-pyatspi"
+
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    else
+        echo "These packages are missing. Install them with:" >&2
+        echo "  sudo apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+}
+
+configure_and_build() {
+    local dir="$1"; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}
