@@ -93,7 +93,11 @@ FormZorvik::FormZorvik(const Platform &platform, QWidget *parent)
     connectHandlers();
 }
 
-FormZorvik::~FormZorvik() = default;
+FormZorvik::~FormZorvik()
+{
+    // The holder has no parent: it is a window of its own, as the menu's owner.
+    delete m_FormZorvikSet;
+}
 
 void FormZorvik::createControls()
 {

@@ -1,4 +1,314 @@
+#include "app/JapaneseUi.h"
+#include "tests/doubles/FormFixture.h"
+
 #include <QtTest>
-class X : public QObject { Q_OBJECT private Q_SLOTS: void f() { QVERIFY(true); } };
-QTEST_MAIN(X)
+
+// The uptime window's life: startup from empty and seeded stores, the shutdown writes, the
+// exit confirmation, the stop guard, the refresh and its large-uptime font, dragging.
+class tst_FormZorvik : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startupFromEmptyStore();
+    void startupPosition_data();
+    void startupPosition();
+    void startupColours();
+    void shutdownWritesEveryKeyInOrder();
+    void shutdownWritesWhereTheWindowIs_data();
+    void shutdownWritesWhereTheWindowIs();
+    void shutdownEndsEvenWhenTheStoreFails();
+    void exitConfirmation_data();
+    void exitConfirmation();
+    void stopGuard_data();
+    void stopGuard();
+    void refreshFollowsTheTickCounter();
+    void largeUptimeFont_data();
+    void largeUptimeFont();
+    void dragFollowsThePointerWithoutWindowManager();
+    void timeIsReadableByScreenReaders();
+
+private:
+    FormFixture *f = nullptr;
+};
+
+void tst_FormZorvik::initTestCase()
+{
+    JapaneseUi::installFontSubstitutes();
+}
+
+void tst_FormZorvik::init()
+{
+    f = new FormFixture;
+}
+
+void tst_FormZorvik::cleanup()
+{
+    delete f;
+    f = nullptr;
+}
+
+void tst_FormZorvik::startupFromEmptyStore()
+{
+    f->tp.tick.now = (3 * 3600 + 5 * 60 + 7) * 1000;
+    FormZorvik &form = f->start();
+
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.pos(), QPoint(0, 0));
+    QCOMPARE(form.size(), QSize(186, 52));
+    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(f->label("Label2")->text(), QStringLiteral("03時間05分07秒"));
+    QCOMPARE(f->label("Label2")->font().pointSizeF(), 12.0);
+    QVERIFY(f->label("Label2")->font().bold());
+    QVERIFY(f->image("Image2")->isVisible());
+    QCOMPARE(BigSmall, qint16(0));
+
+    QCOMPARE(f->tp.stacking.onTopCalls, QList<bool>{true});
+    QCOMPARE(f->tp.stacking.taskbarHides, 1);
+    QCOMPARE(f->image("Image5")->picture(), f->image("Image6")->picture());
+    QCOMPARE(form.TorB(), qint16(0));
+
+    QCOMPARE(form.panelColour(), ColorRef::black);
+    QCOMPARE(form.textColour(), ColorRef::darkYellow);
+
+    QCOMPARE(f->image("Image1")->picture(), f->image("Image13")->picture());
+    QVERIFY(f->item("MnuSilver")->isChecked());
+    QVERIFY(f->tp.store.writeOrder.isEmpty());
+}
+
+void tst_FormZorvik::startupPosition_data()
+{
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QPoint>("expected");
+
+    const QList<QRect> one{QRect(0, 0, 1920, 1080)};
+    const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    QTest::newRow("both zero") << one << 0 << 0 << QPoint(0, 0);
+    QTest::newRow("left only") << one << 0 << 250 << QPoint(17, 0);
+    QTest::newRow("top only") << one << 1500 << 0 << QPoint(0, 100);
+    QTest::newRow("partly off to the top left") << one << -300 << -1500 << QPoint(-100, -20);
+    QTest::newRow("beyond 16 bits on a wide screen") << QList<QRect>{QRect(0, 0, 3840, 2160)} << 1500 << 45000 << QPoint(3000, 100);
+    QTest::newRow("on the second screen") << two << 3000 << 37500 << QPoint(2500, 200);
+    QTest::newRow("on a screen that is gone") << one << 3000 << 37500 << QPoint(0, 0);
+    QTest::newRow("far above every screen") << one << -30000 << 0 << QPoint(0, 0);
+}
+
+void tst_FormZorvik::startupPosition()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(int, top);
+    QFETCH(int, left);
+    QFETCH(QPoint, expected);
+
+    f->tp.screens.screens = screens;
+    f->seed("TEVO_Top", top);
+    f->seed("TEVO_Left", left);
+    QCOMPARE(f->start().pos(), expected);
+}
+
+void tst_FormZorvik::startupColours()
+{
+    f->seed("TEVO_BackColor", 255);
+    f->seed("TEVO_ForeColor", QStringLiteral("16711680"));
+    FormZorvik &form = f->start();
+    QCOMPARE(f->label("Label1")->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(f->label("Label2")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(form.panelColour(), 255);
+}
+
+void tst_FormZorvik::shutdownWritesEveryKeyInOrder()
+{
+    f->start().close();
+
+    const QStringList order{
+        QStringLiteral("TEVO_BackColor"), QStringLiteral("TEVO_ForeColor"), QStringLiteral("TEVO_Top"),
+        QStringLiteral("TEVO_Left"), QStringLiteral("TEVO_TorB"), QStringLiteral("TEVO_BigSmall"),
+        QStringLiteral("TEVO_FrameNumber"),
+    };
+    QCOMPARE(f->tp.store.writeOrder, order);
+    QCOMPARE(f->stored("TEVO_BackColor"), QStringLiteral("0"));
+    QCOMPARE(f->stored("TEVO_ForeColor"), QStringLiteral("49344"));
+    QCOMPARE(f->stored("TEVO_Top"), QStringLiteral("0"));
+    QCOMPARE(f->stored("TEVO_Left"), QStringLiteral("0"));
+    QCOMPARE(f->stored("TEVO_TorB"), QStringLiteral("0"));
+    QCOMPARE(f->stored("TEVO_BigSmall"), QStringLiteral("0"));
+    QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("6"));
+    QCOMPARE(f->tp.store.flushes, 1);
+    QCOMPARE(f->tp.process.endedWith, std::optional<int>(0));
+}
+
+void tst_FormZorvik::shutdownWritesWhereTheWindowIs_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+
+    QTest::newRow("on screen") << QPoint(300, 200) << QStringLiteral("4500") << QStringLiteral("3000");
+    QTest::newRow("partly off, negative") << QPoint(-20, -7) << QStringLiteral("-300") << QStringLiteral("-105");
+    QTest::newRow("past 16 bits") << QPoint(2500, 10) << QStringLiteral("37500") << QStringLiteral("150");
+}
+
+void tst_FormZorvik::shutdownWritesWhereTheWindowIs()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+
+    FormZorvik &form = f->start();
+    form.move(at);
+    form.close();
+    QCOMPARE(f->stored("TEVO_Left"), left);
+    QCOMPARE(f->stored("TEVO_Top"), top);
+
+    // And the next start puts it back there.
+    FormFixture next;
+    next.tp.screens.screens = {QRect(0, 0, 3840, 2160)};
+    next.tp.store.values = f->tp.store.values;
+    QCOMPARE(next.start().pos(), at);
+}
+
+void tst_FormZorvik::shutdownEndsEvenWhenTheStoreFails()
+{
+    f->tp.store.failFlush = true;
+    f->start().close();
+    QCOMPARE(f->tp.store.flushes, 1);
+    QCOMPARE(f->tp.process.endedWith, std::optional<int>(0));
+}
+
+void tst_FormZorvik::exitConfirmation_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ends");
+
+    QTest::newRow("yes closes") << int(MessageBoxResult::yes) << true;
+    QTest::newRow("no keeps running") << int(MessageBoxResult::no) << false;
+}
+
+void tst_FormZorvik::exitConfirmation()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, ends);
+
+    FormZorvik &form = f->start();
+    f->tp.messageBox.answer = answer;
+    QTest::mousePress(f->image("Image1"), Qt::RightButton, {}, QPoint(5, 45));
+
+    QCOMPARE(f->tp.messageBox.shown.size(), 1);
+    QCOMPARE(f->tp.messageBox.shown[0].text, QStringLiteral("終了しますか？"));
+    QCOMPARE(f->tp.messageBox.shown[0].style, 292);
+    QCOMPARE(f->tp.messageBox.shown[0].caption, QStringLiteral("Virelta for Windows95"));
+    QCOMPARE(f->tp.process.endedWith.has_value(), ends);
+    QCOMPARE(f->tp.store.writeOrder.isEmpty(), !ends);
+    QCOMPARE(form.isVisible(), !ends);
+}
+
+void tst_FormZorvik::stopGuard_data()
+{
+    QTest::addColumn<quint32>("tick");
+    QTest::addColumn<bool>("stops");
+
+    QTest::newRow("a millisecond before 1128 hours") << 4060799999u << false;
+    QTest::newRow("at 1128 hours") << 4060800000u << true;
+    QTest::newRow("past it") << 4100000000u << true;
+}
+
+void tst_FormZorvik::stopGuard()
+{
+    QFETCH(quint32, tick);
+    QFETCH(bool, stops);
+
+    f->tp.tick.now = tick;
+    f->start();
+    QTimer *guard = f->timerWithInterval(UptimeClock::stopGuardIntervalMs);
+    QTimer *refresh = f->timerWithInterval(UptimeClock::refreshIntervalMs);
+    QVERIFY(guard && refresh);
+    QVERIFY(guard->isActive());
+    // Faster ticks, so the test does not wait five seconds for each.
+    guard->setInterval(5);
+
+    if (stops) {
+        QTRY_VERIFY(f->tp.process.endedWith.has_value());
+        QCOMPARE(f->tp.messageBox.shown.size(), 1);
+        const auto &shown = f->tp.messageBox.shown[0];
+        QCOMPARE(shown.text, QStringLiteral("起動後\u300048日経過しました。これ以上の計測はできません。強制終了します。"));
+        QCOMPARE(shown.style, 0);
+        QCOMPARE(shown.caption, QStringLiteral("Virelta for Windows95"));
+        QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("6"));
+        QCOMPARE(f->tp.store.flushes, 1);
+    } else {
+        QTest::qWait(50);
+        QVERIFY(f->tp.messageBox.shown.isEmpty());
+        QVERIFY(!f->tp.process.endedWith.has_value());
+    }
+}
+
+void tst_FormZorvik::refreshFollowsTheTickCounter()
+{
+    f->tp.tick.now = 59999;
+    f->start();
+    QCOMPARE(f->label("Label2")->text(), QStringLiteral("00時間00分59秒"));
+    f->tp.tick.now = 60000;
+    f->timerWithInterval(UptimeClock::refreshIntervalMs)->setInterval(5);
+    QTRY_COMPARE(f->label("Label2")->text(), QStringLiteral("00時間01分00秒"));
+}
+
+void tst_FormZorvik::largeUptimeFont_data()
+{
+    QTest::addColumn<quint32>("tick");
+    QTest::addColumn<double>("afterStartup");
+    QTest::addColumn<double>("afterRefresh");
+
+    QTest::newRow("999 hours") << 3599999999u << 12.0 << 12.0;
+    QTest::newRow("1000 hours") << 3600000000u << 12.0 << 10.0;
+}
+
+void tst_FormZorvik::largeUptimeFont()
+{
+    QFETCH(quint32, tick);
+    QFETCH(double, afterStartup);
+    QFETCH(double, afterRefresh);
+
+    f->tp.tick.now = tick;
+    f->start();
+    // The startup refresh leaves the font alone; only the timer's refresh applies the rule.
+    QCOMPARE(f->label("Label2")->font().pointSizeF(), afterStartup);
+    QTimer *refresh = f->timerWithInterval(UptimeClock::refreshIntervalMs);
+    refresh->setInterval(5);
+    QTest::qWait(30);
+    QCOMPARE(f->label("Label2")->font().pointSizeF(), afterRefresh);
+}
+
+void tst_FormZorvik::dragFollowsThePointerWithoutWindowManager()
+{
+    FormZorvik &form = f->start();
+    form.move(100, 100);
+    QWidget *panel = f->label("Label1");
+    // The offscreen platform has no window manager to move the window, like bare Xvfb.
+    for (int round = 0; round < 2; ++round) {
+        const QPoint start = form.pos();
+        QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(10, 10));
+        QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), panel->mapToGlobal(QPointF(40, 30)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(panel, &move);
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(40, 30));
+        QCOMPARE(form.pos(), start + QPoint(30, 20));
+    }
+    QVERIFY(f->tp.messageBox.shown.isEmpty());
+}
+
+void tst_FormZorvik::timeIsReadableByScreenReaders()
+{
+    f->tp.tick.now = 7000;
+    f->start();
+    QCOMPARE(f->label("Label2")->accessibleName(), QStringLiteral("00時間00分07秒"));
+}
+
+QTEST_MAIN(tst_FormZorvik)
 #include "tst_formzorvik.moc"

@@ -1,4 +1,203 @@
+#include "platform/SettingsBackend.h"
+#include "settings/Settings.h"
+#include "tests/doubles/TestPlatform.h"
+
+#include <QTemporaryDir>
 #include <QtTest>
-class X : public QObject { Q_OBJECT private Q_SLOTS: void f() { QVERIFY(true); } };
-QTEST_MAIN(X)
+
+// The typed readers and writers over a memory store, and the real store on disk.
+class tst_Settings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void readState_data();
+    void readState();
+    void readPosition_data();
+    void readPosition();
+    void readColour_data();
+    void readColour();
+    void writesPlainDecimal_data();
+    void writesPlainDecimal();
+
+    void realStoreIsIniFileWithSettingsSection();
+    void realStoreReadsWhatAnotherRunWrote();
+    void realStoreReportsAFolderInTheWay();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void tst_Settings::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    // Before the first QSettings, which fixes the user folder for the whole process.
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+}
+
+void tst_Settings::readState_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("absent") << std::optional<QString>() << 0;
+    QTest::newRow("one") << std::optional<QString>(QStringLiteral("1")) << 1;
+    QTest::newRow("five kept as read") << std::optional<QString>(QStringLiteral("5")) << 5;
+    QTest::newRow("negative") << std::optional<QString>(QStringLiteral("-15")) << -15;
+    QTest::newRow("spaces around") << std::optional<QString>(QStringLiteral(" 3 ")) << 3;
+    QTest::newRow("plus sign") << std::optional<QString>(QStringLiteral("+2")) << 2;
+    QTest::newRow("top of range") << std::optional<QString>(QStringLiteral("32767")) << 32767;
+    QTest::newRow("past the top") << std::optional<QString>(QStringLiteral("32768")) << 0;
+    QTest::newRow("past the bottom") << std::optional<QString>(QStringLiteral("-32769")) << 0;
+    QTest::newRow("empty") << std::optional<QString>(QString()) << 0;
+    QTest::newRow("word") << std::optional<QString>(QStringLiteral("abc")) << 0;
+    QTest::newRow("trailing junk") << std::optional<QString>(QStringLiteral("1x")) << 0;
+    QTest::newRow("fraction") << std::optional<QString>(QStringLiteral("1.5")) << 0;
+    QTest::newRow("lone sign") << std::optional<QString>(QStringLiteral("-")) << 0;
+    QTest::newRow("hex") << std::optional<QString>(QStringLiteral("0x10")) << 0;
+    QTest::newRow("overflows 64 bits") << std::optional<QString>(QStringLiteral("99999999999999999999")) << 0;
+    QTest::newRow("full-width digits") << std::optional<QString>(QStringLiteral("１")) << 0;
+}
+
+void tst_Settings::readState()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(int, expected);
+
+    MemorySettingsBackend store;
+    if (stored)
+        store.values.insert(QStringLiteral("TEVO_TorB"), *stored);
+    QCOMPARE(int(Settings(store).readState(Key::TEVO_TorB)), expected);
+}
+
+void tst_Settings::readPosition_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("classic") << QStringLiteral("250") << 250;
+    QTest::newRow("negative, partly off screen") << QStringLiteral("-1500") << -1500;
+    QTest::newRow("beyond 16 bits is kept") << QStringLiteral("45000") << 45000;
+    QTest::newRow("beyond 32 bits is unreadable") << QStringLiteral("4294967296") << 0;
+    QTest::newRow("not a number") << QStringLiteral("left") << 0;
+}
+
+void tst_Settings::readPosition()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+
+    MemorySettingsBackend store;
+    store.values.insert(QStringLiteral("TEVO_Left"), stored);
+    QCOMPARE(Settings(store).readPosition(Key::TEVO_Left), expected);
+}
+
+void tst_Settings::readColour_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<int>("expected");
+
+    const auto none = std::optional<QString>();
+    QTest::newRow("main back absent is black") << "TEVO_BackColor" << none << int(ColorRef::black);
+    QTest::newRow("main text absent is dark yellow") << "TEVO_ForeColor" << none << int(ColorRef::darkYellow);
+    QTest::newRow("help back absent is teal") << "BackColor" << none << int(ColorRef::teal);
+    QTest::newRow("help text absent is white") << "ForeColor" << none << int(ColorRef::white);
+    QTest::newRow("empty text is absent") << "TEVO_ForeColor" << std::optional<QString>(QString()) << int(ColorRef::darkYellow);
+    QTest::newRow("stored black") << "TEVO_ForeColor" << std::optional<QString>(QStringLiteral("0")) << 0;
+    QTest::newRow("stored teal") << "TEVO_BackColor" << std::optional<QString>(QStringLiteral("8421376")) << int(ColorRef::teal);
+    QTest::newRow("garbage is absent") << "BackColor" << std::optional<QString>(QStringLiteral("teal")) << int(ColorRef::teal);
+}
+
+void tst_Settings::readColour()
+{
+    QFETCH(QString, key);
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(int, expected);
+
+    MemorySettingsBackend store;
+    if (stored)
+        store.values.insert(key, *stored);
+    const SettingKey *found = nullptr;
+    for (const SettingKey &k : Key::all) {
+        if (QLatin1String(k.name) == key)
+            found = &k;
+    }
+    QVERIFY(found);
+    QCOMPARE(Settings(store).readColour(*found), expected);
+}
+
+void tst_Settings::writesPlainDecimal_data()
+{
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("negative") << -15.0 << QStringLiteral("-15");
+    QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+    QTest::newRow("rounded") << 249.6 << QStringLiteral("250");
+    QTest::newRow("top of 16 bits") << 32767.0 << QStringLiteral("32767");
+    QTest::newRow("beyond 16 bits, true value") << 45000.0 << QStringLiteral("45000");
+}
+
+void tst_Settings::writesPlainDecimal()
+{
+    QFETCH(double, twips);
+    QFETCH(QString, text);
+
+    MemorySettingsBackend store;
+    Settings settings(store);
+    settings.writePosition(Key::TEVO_Top, twips);
+    QCOMPARE(store.values.value(QStringLiteral("TEVO_Top")), text);
+    QCOMPARE(settings.readPosition(Key::TEVO_Top), qint32(text.toInt()));
+}
+
+void tst_Settings::realStoreIsIniFileWithSettingsSection()
+{
+    QtSettingsBackend backend;
+    Settings settings(backend);
+    settings.writeState(Key::TEVO_BigSmall, 1);
+    settings.writeColour(Key::TEVO_ForeColor, ColorRef::darkYellow);
+    QString why;
+    QVERIFY2(settings.flush(&why), qPrintable(why));
+
+    const QString path = m_config.filePath(QStringLiteral("WIN_ZORVIK.conf"));
+    QCOMPARE(backend.location(), path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY2(content.contains("[Settings]\n"), content.constData());
+    QVERIFY2(content.contains("TEVO_BigSmall=1\n"), content.constData());
+    QVERIFY2(content.contains("TEVO_ForeColor=49344\n"), content.constData());
+}
+
+void tst_Settings::realStoreReadsWhatAnotherRunWrote()
+{
+    {
+        QtSettingsBackend backend;
+        Settings(backend).writePosition(Key::TEVO_Left, -1500);
+        QString why;
+        QVERIFY(backend.flush(&why));
+    }
+    QtSettingsBackend again;
+    QCOMPARE(Settings(again).readPosition(Key::TEVO_Left), -1500);
+}
+
+void tst_Settings::realStoreReportsAFolderInTheWay()
+{
+    // A folder where the file should be cannot be replaced, even by root.
+    const QString path = m_config.filePath(QStringLiteral("WIN_ZORVIK.conf"));
+    QFile::remove(path);
+    QVERIFY(QDir().mkpath(path));
+    QtSettingsBackend backend;
+    backend.write(QStringLiteral("TEVO_Top"), QStringLiteral("15"));
+    QString why;
+    const bool saved = backend.flush(&why);
+    QDir(path).removeRecursively();
+    QVERIFY(!saved);
+    QVERIFY2(why.contains(QStringLiteral("is a folder")), qPrintable(why));
+}
+
+QTEST_GUILESS_MAIN(tst_Settings)
 #include "tst_settings.moc"
