@@ -1,4 +1,482 @@
+#include "app/JapaneseUi.h"
+#include "tests/doubles/FormFixture.h"
+
+#include <QMenu>
 #include <QtTest>
-class X : public QObject { Q_OBJECT private Q_SLOTS: void f() { QVERIFY(true); } };
-QTEST_MAIN(X)
+
+// The options menu and what it reaches: the menu tree, the colour choice, the display modes,
+// the frame colours and the always-on-top pin.
+class tst_OptionsMenu : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuTree();
+    void menuOpensAtThePointer_data();
+    void menuOpensAtThePointer();
+    void optionsLampLightsWhileHeld();
+    void endItemRunsTheShutdown();
+
+    void colourChoice_data();
+    void colourChoice();
+    void colourComponentRemembersItsColour();
+
+    void doubleClickSwitchesBothWays_data();
+    void doubleClickSwitchesBothWays();
+    void menuSwitchWaitsForTheRefreshAtLargeUptime();
+    void storedDisplayModeFive();
+    void compactWindowClipsAGrowingText();
+
+    void frameChoice();
+    void reclickOfTheCheckedFrame();
+    void checkedCheckKeepsTheFirst();
+    void startupFrameNumber_data();
+    void startupFrameNumber();
+    void outOfRangeFrameNumberWritesZero();
+    void yellowThenSilverWritesSix();
+
+    void pinToggles();
+    void pinStartsNormal();
+    void pinWithStrangeValueIsLeftAlone();
+
+private:
+    FormFixture *f = nullptr;
+};
+
+void tst_OptionsMenu::initTestCase()
+{
+    JapaneseUi::installFontSubstitutes();
+}
+
+void tst_OptionsMenu::init()
+{
+    f = new FormFixture;
+}
+
+void tst_OptionsMenu::cleanup()
+{
+    delete f;
+    f = nullptr;
+}
+
+namespace {
+
+struct Entry
+{
+    QString name;
+    QString caption; // "-" for a separator
+    int depth;
+};
+
+void flatten(const QMenu *menu, int depth, QList<Entry> &out)
+{
+    for (QAction *action : menu->actions()) {
+        out.append({action->objectName(), action->isSeparator() ? QStringLiteral("-") : action->text(), depth});
+        if (action->menu())
+            flatten(action->menu(), depth + 1, out);
+    }
+}
+
+} // namespace
+
+void tst_OptionsMenu::menuTree()
+{
+    FormZorvik &form = f->start();
+    QMenu *root = form.menuHolder()->MnuOption();
+    QCOMPARE(root->objectName(), QStringLiteral("MnuOption"));
+    QCOMPARE(root->title(), QStringLiteral("オプション"));
+
+    QList<Entry> entries;
+    flatten(root, 0, entries);
+    const QList<Entry> expected{
+        {"MnuColor", "カラー", 0},
+        {"MnuFontColor", "文字の色", 1},
+        {"MnuBackColor", "背景の色", 1},
+        {"MnuFreamColor", "フレームの色", 1},
+        {"MnuSilver", "Silver", 2}, {"MnuBlack", "Black", 2}, {"MnuRed", "Red", 2},
+        {"MnuGreen", "Green", 2}, {"MnuBlue", "Blue", 2}, {"MnuYellow", "Yellow", 2},
+        {"Bar1", "-", 0},
+        {"MnuSmall", "表示サイズ変更", 0},
+        {"Bar6", "-", 0},
+        {"MnuHelp", "ヘルプ", 0},
+        {"Bar3", "-", 0},
+        {"MnuVersion", "バージョン", 0},
+        {"Bar4", "-", 0},
+        {"MnuEnd", "終了", 0},
+    };
+    QCOMPARE(entries.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(entries[i].name, expected[i].name);
+        QCOMPARE(entries[i].caption, expected[i].caption);
+        QCOMPARE(entries[i].depth, expected[i].depth);
+    }
+    for (QAction *action : root->findChildren<QAction *>()) {
+        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+        QVERIFY2(!action->text().contains(QLatin1Char('&')), qPrintable(action->objectName()));
+    }
+}
+
+void tst_OptionsMenu::menuOpensAtThePointer_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("button");
+
+    QTest::newRow("right press on the text") << "Label2" << int(Qt::RightButton);
+    QTest::newRow("right press on the panel") << "Label1" << int(Qt::RightButton);
+    QTest::newRow("left click on the lamp") << "Image2" << int(Qt::LeftButton);
+}
+
+void tst_OptionsMenu::menuOpensAtThePointer()
+{
+    QFETCH(QString, control);
+    QFETCH(int, button);
+
+    FormZorvik &form = f->start();
+    QWidget *target = form.findChild<QWidget *>(control);
+    QVERIFY(target);
+    QCursor::setPos(form.mapToGlobal(QPoint(40, 20)));
+    QTest::mouseClick(target, Qt::MouseButton(button), {}, QPoint(3, 3));
+
+    QMenu *menu = form.menuHolder()->MnuOption();
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), QCursor::pos());
+    QVERIFY(f->tp.messageBox.shown.isEmpty());
+    menu->hide();
+}
+
+void tst_OptionsMenu::optionsLampLightsWhileHeld()
+{
+    f->start();
+    PictureBox *lamp = f->image("Image2");
+    QVERIFY(lamp->picture() != f->image("Image3")->picture());
+    QTest::mousePress(lamp, Qt::RightButton, {}, QPoint(3, 3));
+    QCOMPARE(lamp->picture(), f->image("Image3")->picture());
+    QTest::mouseRelease(lamp, Qt::RightButton, {}, QPoint(3, 3));
+    QCOMPARE(lamp->picture(), f->image("Image4")->picture());
+    // Only a left click opens the menu.
+    QVERIFY(!f->form->menuHolder()->MnuOption()->isVisible());
+}
+
+void tst_OptionsMenu::endItemRunsTheShutdown()
+{
+    f->start();
+    QPointer<FormZorvikSet> holder = f->form->menuHolder();
+    f->item("MnuEnd")->trigger();
+    QCOMPARE(f->tp.process.endedWith, std::optional<int>(0));
+    QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("6"));
+    QVERIFY(holder.isNull()); // closed before the settings were written
+}
+
+void tst_OptionsMenu::colourChoice_data()
+{
+    QTest::addColumn<QString>("itemName");
+    QTest::addColumn<std::optional<QColor>>("answer");
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<int>("text");
+
+    const std::optional<QColor> red = QColor(255, 0, 0);
+    QTest::newRow("text colour, OK") << "MnuFontColor" << red << int(ColorRef::black) << 255;
+    QTest::newRow("text colour, Cancel") << "MnuFontColor" << std::optional<QColor>() << int(ColorRef::black) << int(ColorRef::darkYellow);
+    QTest::newRow("background, OK") << "MnuBackColor" << red << 255 << int(ColorRef::darkYellow);
+    QTest::newRow("background, Cancel") << "MnuBackColor" << std::optional<QColor>() << int(ColorRef::black) << int(ColorRef::darkYellow);
+}
+
+void tst_OptionsMenu::colourChoice()
+{
+    QFETCH(QString, itemName);
+    QFETCH(std::optional<QColor>, answer);
+    QFETCH(int, panel);
+    QFETCH(int, text);
+
+    FormZorvik &form = f->start();
+    f->tp.colorDialog.answer = answer;
+    f->item(itemName.toLatin1().constData())->trigger();
+
+    QCOMPARE(f->tp.colorDialog.openedOn.size(), 1);
+    QCOMPARE(form.panelColour(), panel);
+    QCOMPARE(form.textColour(), text);
+    QVERIFY(f->tp.messageBox.shown.isEmpty());
+
+    form.close();
+    QCOMPARE(f->stored("TEVO_BackColor"), QString::number(panel));
+    QCOMPARE(f->stored("TEVO_ForeColor"), QString::number(text));
+}
+
+void tst_OptionsMenu::colourComponentRemembersItsColour()
+{
+    f->start();
+    f->tp.colorDialog.answer = QColor(255, 0, 0);
+    f->item("MnuFontColor")->trigger();
+    f->tp.colorDialog.answer.reset();
+    f->item("MnuFontColor")->trigger();
+    f->item("MnuBackColor")->trigger();
+    // Cancel does not forget either.
+    f->item("MnuBackColor")->trigger();
+
+    const QList<QColor> openedOn = f->tp.colorDialog.openedOn;
+    QCOMPARE(openedOn.size(), 4);
+    QCOMPARE(openedOn[1], QColor(255, 0, 0));
+    QCOMPARE(openedOn[2], QColor(255, 0, 0));
+    QCOMPARE(openedOn[3], QColor(255, 0, 0));
+}
+
+void tst_OptionsMenu::doubleClickSwitchesBothWays_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<quint32>("tick");
+    QTest::addColumn<double>("framedPointsAfterReturn");
+
+    QTest::newRow("plate") << "Image1" << 3600000u << 12.0;
+    QTest::newRow("panel") << "Label1" << 3600000u << 12.0;
+    QTest::newRow("text") << "Label2" << 3600000u << 12.0;
+    QTest::newRow("text at 1000 hours") << "Label2" << 3600000000u << 10.0;
+}
+
+void tst_OptionsMenu::doubleClickSwitchesBothWays()
+{
+    QFETCH(QString, control);
+    QFETCH(quint32, tick);
+    QFETCH(double, framedPointsAfterReturn);
+
+    f->tp.tick.now = tick;
+    FormZorvik &form = f->start();
+    QLabel *text = f->label("Label2");
+
+    QTest::mouseDClick(form.findChild<QWidget *>(control), Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(BigSmall, qint16(1));
+    QVERIFY(!f->image("Image2")->isVisible());
+    QCOMPARE(text->font().pointSizeF(), 10.0);
+    QVERIFY(!text->font().bold());
+    QVERIFY(text->frameShape() != QFrame::NoFrame);
+    QCOMPARE(text->pos(), QPoint(0, 0));
+    QCOMPARE(f->label("Label1")->pos(), QPoint(0, 0));
+    QCOMPARE(form.size(), text->size());
+    QVERIFY(form.width() < 186 && form.height() < 52);
+    QCOMPARE(text->size(), text->sizeHint()); // hugs its text
+
+    // In compact mode only the text is left to double-click.
+    QTest::mouseDClick(text, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(BigSmall, qint16(0));
+    QVERIFY(f->image("Image2")->isVisible());
+    QCOMPARE(form.size(), QSize(186, 52));
+    QCOMPARE(text->geometry(), QRect(25, 18, 134, 22));
+    QCOMPARE(f->label("Label1")->pos(), QPoint(25, 10));
+    QVERIFY(text->font().bold());
+    QCOMPARE(text->font().pointSizeF(), framedPointsAfterReturn);
+    QCOMPARE(text->alignment(), Qt::AlignCenter);
+}
+
+void tst_OptionsMenu::menuSwitchWaitsForTheRefreshAtLargeUptime()
+{
+    f->tp.tick.now = 3600000000u;
+    f->seed("TEVO_BigSmall", 1);
+    FormZorvik &form = f->start();
+    QCOMPARE(form.size(), f->label("Label2")->size());
+
+    f->item("MnuSmall")->trigger();
+    QCOMPARE(BigSmall, qint16(0));
+    QCOMPARE(form.size(), QSize(186, 52));
+    QCOMPARE(f->label("Label2")->font().pointSizeF(), 12.0);
+    f->timerWithInterval(UptimeClock::refreshIntervalMs)->setInterval(5);
+    QTRY_COMPARE(f->label("Label2")->font().pointSizeF(), 10.0);
+}
+
+void tst_OptionsMenu::storedDisplayModeFive()
+{
+    f->seed("TEVO_BigSmall", 5);
+    FormZorvik &form = f->start();
+    QLabel *text = f->label("Label2");
+    QCOMPARE(BigSmall, qint16(5));
+    QCOMPARE(form.size(), text->size());
+    const QSize compact = form.size();
+
+    QTest::mouseDClick(text, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(BigSmall, qint16(5));
+    QCOMPARE(form.size(), compact);
+
+    f->item("MnuSmall")->trigger();
+    QCOMPARE(BigSmall, qint16(1));
+    QCOMPARE(form.size(), compact);
+    QTest::mouseDClick(text, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(BigSmall, qint16(0));
+    QCOMPARE(form.size(), QSize(186, 52));
+
+    form.close();
+    QCOMPARE(f->stored("TEVO_BigSmall"), QStringLiteral("0"));
+
+    FormFixture untouched;
+    untouched.seed("TEVO_BigSmall", 5);
+    untouched.start().close();
+    QCOMPARE(untouched.stored("TEVO_BigSmall"), QStringLiteral("5"));
+}
+
+void tst_OptionsMenu::compactWindowClipsAGrowingText()
+{
+    f->tp.tick.now = 99u * 3600000u + 3599999u; // 99:59:59
+    f->seed("TEVO_BigSmall", 1);
+    FormZorvik &form = f->start();
+    QLabel *text = f->label("Label2");
+    const QSize window = form.size();
+    const int before = text->width();
+
+    f->tp.tick.now = 100u * 3600000u;
+    f->timerWithInterval(UptimeClock::refreshIntervalMs)->setInterval(5);
+    QTRY_COMPARE(text->text(), QStringLiteral("100時間00分00秒"));
+    QVERIFY(text->width() > before);
+    QCOMPARE(text->size(), text->sizeHint());
+    QCOMPARE(form.size(), window);
+}
+
+void tst_OptionsMenu::frameChoice()
+{
+    FormZorvik &form = f->start();
+    f->item("MnuRed")->trigger();
+    QCOMPARE(f->image("Image1")->picture(), f->image("Image9")->picture());
+    for (const char *name : {"MnuSilver", "MnuBlack", "MnuGreen", "MnuBlue", "MnuYellow"})
+        QVERIFY2(!f->item(name)->isChecked(), name);
+    QVERIFY(f->item("MnuRed")->isChecked());
+    form.close();
+    QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("2"));
+
+    FormFixture next;
+    next.tp.store.values = f->tp.store.values;
+    next.start();
+    QCOMPARE(next.image("Image1")->picture(), next.image("Image9")->picture());
+    QVERIFY(next.item("MnuRed")->isChecked());
+}
+
+void tst_OptionsMenu::reclickOfTheCheckedFrame()
+{
+    f->start();
+    const Picture shown = f->image("Image1")->picture();
+    f->item("MnuSilver")->trigger();
+    QVERIFY(f->item("MnuSilver")->isChecked());
+    QCOMPARE(f->image("Image1")->picture(), shown);
+}
+
+void tst_OptionsMenu::checkedCheckKeepsTheFirst()
+{
+    FormZorvik &form = f->start();
+    f->item("MnuSilver")->setChecked(false);
+    f->item("MnuBlue")->setChecked(true);
+    f->item("MnuRed")->setChecked(true);
+    f->item("MnuYellow")->setChecked(true);
+    const Picture shown = f->image("Image1")->picture();
+
+    form.CheckedCheck();
+    QVERIFY(f->item("MnuRed")->isChecked());
+    for (const char *name : {"MnuSilver", "MnuBlack", "MnuGreen", "MnuBlue", "MnuYellow"})
+        QVERIFY2(!f->item(name)->isChecked(), name);
+    QCOMPARE(f->image("Image1")->picture(), shown);
+}
+
+void tst_OptionsMenu::startupFrameNumber_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("checked");
+
+    QTest::newRow("0 is silver") << 0 << "Image13" << "MnuSilver";
+    QTest::newRow("1 black") << 1 << "Image8" << "MnuBlack";
+    QTest::newRow("2 red") << 2 << "Image9" << "MnuRed";
+    QTest::newRow("3 green") << 3 << "Image10" << "MnuGreen";
+    QTest::newRow("4 blue") << 4 << "Image11" << "MnuBlue";
+    QTest::newRow("5 yellow") << 5 << "Image12" << "MnuYellow";
+    QTest::newRow("6 is silver too") << 6 << "Image13" << "MnuSilver";
+}
+
+void tst_OptionsMenu::startupFrameNumber()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, holder);
+    QFETCH(QString, checked);
+
+    f->seed("TEVO_FrameNumber", stored);
+    f->start();
+    QCOMPARE(f->image("Image1")->picture(), f->image(holder.toLatin1().constData())->picture());
+    int marks = 0;
+    for (const char *name : {"MnuSilver", "MnuBlack", "MnuRed", "MnuGreen", "MnuBlue", "MnuYellow"})
+        marks += f->item(name)->isChecked() ? 1 : 0;
+    QCOMPARE(marks, 1);
+    QVERIFY(f->item(checked.toLatin1().constData())->isChecked());
+}
+
+void tst_OptionsMenu::outOfRangeFrameNumberWritesZero()
+{
+    f->seed("TEVO_FrameNumber", 9);
+    FormZorvik &form = f->start();
+    const Picture own = f->image("Image1")->picture();
+    QVERIFY(own);
+    for (const char *name : {"Image8", "Image9", "Image10", "Image11", "Image12", "Image13"})
+        QVERIFY2(own != f->image(name)->picture(), name);
+    for (const char *name : {"MnuSilver", "MnuBlack", "MnuRed", "MnuGreen", "MnuBlue", "MnuYellow"})
+        QVERIFY2(!f->item(name)->isChecked(), name);
+    form.close();
+    QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("0"));
+
+    FormFixture next;
+    next.tp.store.values = f->tp.store.values;
+    next.start();
+    QVERIFY(next.item("MnuSilver")->isChecked());
+}
+
+void tst_OptionsMenu::yellowThenSilverWritesSix()
+{
+    FormZorvik &form = f->start();
+    f->item("MnuYellow")->trigger();
+    f->item("MnuSilver")->trigger();
+    form.close();
+    QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("6"));
+}
+
+void tst_OptionsMenu::pinToggles()
+{
+    FormZorvik &form = f->start();
+    PictureBox *lamp = f->image("Image5");
+    f->tp.stacking.onTopCalls.clear();
+
+    QTest::mouseClick(lamp, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(form.TorB(), qint16(1));
+    QCOMPARE(lamp->picture(), f->image("Image7")->picture());
+    QTest::mouseClick(lamp, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(form.TorB(), qint16(0));
+    QCOMPARE(lamp->picture(), f->image("Image6")->picture());
+    QCOMPARE(f->tp.stacking.onTopCalls, (QList<bool>{false, true}));
+    QCOMPARE(form.pos(), QPoint(0, 0));
+
+    QTest::mouseClick(lamp, Qt::LeftButton, {}, QPoint(3, 3));
+    form.close();
+    QCOMPARE(f->stored("TEVO_TorB"), QStringLiteral("1"));
+}
+
+void tst_OptionsMenu::pinStartsNormal()
+{
+    f->seed("TEVO_TorB", 1);
+    FormZorvik &form = f->start();
+    QCOMPARE(f->tp.stacking.onTopCalls, QList<bool>{false});
+    // Its own unlit picture, not the holder's.
+    QVERIFY(f->image("Image5")->picture() != f->image("Image7")->picture());
+    QVERIFY(f->image("Image5")->picture() != f->image("Image6")->picture());
+    QTest::mouseClick(f->image("Image5"), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(form.TorB(), qint16(0));
+}
+
+void tst_OptionsMenu::pinWithStrangeValueIsLeftAlone()
+{
+    f->seed("TEVO_TorB", 3);
+    FormZorvik &form = f->start();
+    QVERIFY(f->tp.stacking.onTopCalls.isEmpty());
+    const Picture lamp = f->image("Image5")->picture();
+    QTest::mouseClick(f->image("Image5"), Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(f->tp.stacking.onTopCalls.isEmpty());
+    QCOMPARE(f->image("Image5")->picture(), lamp);
+    form.close();
+    QCOMPARE(f->stored("TEVO_TorB"), QStringLiteral("3"));
+}
+
+QTEST_MAIN(tst_OptionsMenu)
 #include "tst_optionsmenu.moc"
