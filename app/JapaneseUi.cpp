@@ -13,7 +13,7 @@ void installFontSubstitutes()
     // The families the windows name, mapped to faces that exist on the desktop: IPA fonts on
     // Linux, the families themselves where they are installed.
     QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
-                               {QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho"),
+                               {QStringLiteral("MS Mincho"), QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
                                 QStringLiteral("Noto Serif CJK JP")});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"),
                                {QStringLiteral("MS PMincho"), QStringLiteral("IPAPMincho"),
