@@ -2,6 +2,7 @@
 #include "platform/DisplayEnvironment.h"
 #include "platform/Platform.h"
 #include "platform/ShutdownSignals.h"
+#include "platform/UnexpectedExit.h"
 #include "uptime/FormZorvik.h"
 #include "uptime/Pictures.h"
 
@@ -32,5 +33,6 @@ int main(int argc, char *argv[])
                      [&form](QSessionManager &) { form.close(); });
 
     form.load();
+    UnexpectedExit lastChance([&form] { form.saveSettingsAsTheyStand(); });
     return app.exec();
 }

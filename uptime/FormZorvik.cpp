@@ -321,12 +321,28 @@ void FormZorvik::saveFrameNumber()
     m_settings.writeState(Key::TEVO_FrameNumber, qint16(frameNumber()));
 }
 
-void FormZorvik::endProcess()
+bool FormZorvik::flushSettings()
 {
     QString why;
-    if (!m_settings.flush(&why))
-        std::fprintf(stderr, "virelta: the settings were not saved: %s\n", qPrintable(why));
+    if (m_settings.flush(&why))
+        return true;
+    std::fprintf(stderr, "virelta: the settings were not saved: %s\n", qPrintable(why));
+    return false;
+}
+
+void FormZorvik::endProcess()
+{
+    flushSettings();
     m_platform.process.endNow(0);
+}
+
+void FormZorvik::saveSettingsAsTheyStand()
+{
+    saveColours();
+    savePosition();
+    savePinAndDisplayMode();
+    saveFrameNumber();
+    flushSettings();
 }
 
 void FormZorvik::applyFramedLayout()

@@ -40,6 +40,10 @@ public:
     // Startup sequence, ending with the window shown.
     void load();
 
+    // Writes the settings as they stand, without closing anything: for an end of the process
+    // that bypasses the shutdown, when the window system is already gone.
+    void saveSettingsAsTheyStand();
+
     // Unchecks all but the first checked frame item, in menu order.
     void CheckedCheck();
 
@@ -83,6 +87,7 @@ private:
     void savePosition();
     void savePinAndDisplayMode();
     void saveFrameNumber();
+    bool flushSettings();
     void endProcess();
 
     // Display modes.

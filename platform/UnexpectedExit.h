@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+// A last chance to save when the process is ended from inside a library rather than through
+// the program's own shutdown: Qt calls exit(1) when the connection to the X server breaks, and
+// no window gets a close event then. The program's own shutdown ends with _Exit and never
+// comes here.
+class UnexpectedExit
+{
+public:
+    explicit UnexpectedExit(std::function<void()> lastWords);
+    ~UnexpectedExit(); // disarms: what the words refer to is gone
+
+    UnexpectedExit(const UnexpectedExit &) = delete;
+    UnexpectedExit &operator=(const UnexpectedExit &) = delete;
+};
