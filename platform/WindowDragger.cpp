@@ -5,8 +5,9 @@
 #include <QWindow>
 
 namespace {
-// One pixel is enough: the gadget has nothing else to do with a moving left button.
-constexpr int dragThreshold = 1;
+// Small enough that the window follows at once, large enough that the jitter of a click or a
+// double-click does not hand the pointer to the window manager.
+constexpr int dragThreshold = 3;
 } // namespace
 
 WindowDragger::WindowDragger(QWidget *window)

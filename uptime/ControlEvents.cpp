@@ -47,10 +47,10 @@ bool ControlEvents::eventFilter(QObject *, QEvent *event)
     }
     case QEvent::MouseButtonDblClick: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            m_leftDown = true;
+        // The second press of a double-click is no press of its own: the release after it
+        // is not a click, so a quick double-click on a lamp toggles it once.
+        if (mouse->button() == Qt::LeftButton)
             Q_EMIT dblClick();
-        }
         return true;
     }
     default:
