@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,28 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
+// Room for the window manager's buttons and margins beside the caption.
+constexpr int titleBarAllowance = 110;
+
+// A short text makes a narrow box, and the window manager then cuts the caption short; the
+// box is widened until its caption shows whole.
+void fitCaption(QMessageBox &box, const QString &caption)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int wanted = box.fontMetrics().horizontalAdvance(caption) + titleBarAllowance;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+void centreOnScreen(QMessageBox &box, QWidget *owner)
+{
+    box.adjustSize();
+    if (QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        box.move(screen->geometry().center() - box.rect().center());
+}
+
 } // namespace
 
 int QtMessageBox::show(QWidget *owner, const QString &text, int style, const QString &caption)
@@ -32,18 +55,16 @@ int QtMessageBox::show(QWidget *owner, const QString &text, int style, const QSt
         QPushButton *no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
         box.setDefaultButton((style & 0x300) == MessageBoxStyle::defaultButton2 ? no : yes);
         box.setEscapeButton(no);
-        box.adjustSize();
-        if (QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
-            box.move(screen->geometry().center() - box.rect().center());
+        fitCaption(box, caption);
+        centreOnScreen(box, owner);
         box.exec();
         result = box.clickedButton() == yes ? MessageBoxResult::yes : MessageBoxResult::no;
     } else {
         QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
-        box.adjustSize();
-        if (QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
-            box.move(screen->geometry().center() - box.rect().center());
+        fitCaption(box, caption);
+        centreOnScreen(box, owner);
         box.exec();
     }
     return result;
