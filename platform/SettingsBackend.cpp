@@ -1,8 +1,11 @@
 #include "platform/SettingsBackend.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <cstdio>
 
 namespace {
 
@@ -12,6 +15,17 @@ const QString section = QStringLiteral("Settings");
 QString sectionKey(const QString &key)
 {
     return section + QLatin1Char('/') + key;
+}
+
+bool isPlainName(const QString &key)
+{
+    if (key.isEmpty())
+        return false;
+    for (const QChar c : key) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
 }
 
 std::unique_ptr<QSettings> openStore()
@@ -55,8 +69,9 @@ bool QtSettingsBackend::flush(QString *why)
     case QSettings::NoError:
         return true;
     case QSettings::FormatError:
-        *why = QStringLiteral("%1 could not be parsed").arg(QDir::toNativeSeparators(location()));
-        return false;
+        // QSettings never writes over a file it could not parse, which would leave the user's
+        // choices unsaved for good; such a file is replaced by a clean one instead.
+        return replaceDamagedFile(why);
     case QSettings::AccessError:
         break;
     }
@@ -71,6 +86,41 @@ bool QtSettingsBackend::flush(QString *why)
     else
         *why = QStringLiteral("%1 could not be written").arg(QDir::toNativeSeparators(file.filePath()));
     return false;
+}
+
+bool QtSettingsBackend::replaceDamagedFile(QString *why)
+{
+    const QString path = location();
+    const QString fresh = path + QStringLiteral(".new");
+    QFile::remove(fresh);
+    {
+        // What could be read of our own section, our writes among it, goes into a new file
+        // beside it; the rest of a damaged file is noise.
+        QSettings clean(fresh, QSettings::IniFormat);
+        m_settings->beginGroup(section);
+        for (const QString &key : m_settings->childKeys()) {
+            const QVariant value = m_settings->value(key);
+            if (isPlainName(key) && value.typeId() == QMetaType::QString)
+                clean.setValue(sectionKey(key), value);
+        }
+        m_settings->endGroup();
+        clean.sync();
+        if (clean.status() != QSettings::NoError) {
+            QFile::remove(fresh);
+            *why = QStringLiteral("%1 could not be parsed and could not be replaced")
+                       .arg(QDir::toNativeSeparators(path));
+            return false;
+        }
+    }
+    // An atomic replace: the damaged file stays whole until the clean one takes its place.
+    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(fresh);
+        *why = QStringLiteral("%1 could not be parsed and could not be replaced")
+                   .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    m_settings = openStore();
+    return true;
 }
 
 QString QtSettingsBackend::location() const

@@ -36,5 +36,7 @@ public:
     QString location() const;
 
 private:
+    bool replaceDamagedFile(QString *why);
+
     std::unique_ptr<QSettings> m_settings;
 };

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void realStoreIsIniFileWithSettingsSection();
     void realStoreReadsWhatAnotherRunWrote();
     void realStoreReportsAFolderInTheWay();
+    void realStoreReplacesADamagedFile();
 
 private:
     QTemporaryDir m_config;
@@ -197,6 +198,43 @@ void tst_Settings::realStoreReportsAFolderInTheWay()
     QDir(path).removeRecursively();
     QVERIFY(!saved);
     QVERIFY2(why.contains(QStringLiteral("is a folder")), qPrintable(why));
+}
+
+void tst_Settings::realStoreReplacesADamagedFile()
+{
+    // Bytes QSettings cannot parse (an unterminated serialised value among control bytes);
+    // QSettings alone would refuse to write over them ever after.
+    QByteArray damaged("[Settings]\nTEVO_Left=300\n[\x01\xff]\n\x02k=\"@String(\x00\xfe\n");
+    quint32 seed = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        damaged.append(char(seed >> 24));
+    }
+    const QString path = m_config.filePath(QStringLiteral("WIN_ZORVIK.conf"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+
+    {
+        QtSettingsBackend backend;
+        Settings settings(backend);
+        settings.writeState(Key::TEVO_TorB, 1);
+        QString why;
+        QVERIFY2(settings.flush(&why), qPrintable(why));
+    }
+
+    QtSettingsBackend again;
+    QCOMPARE(again.read(QStringLiteral("TEVO_TorB")), std::optional<QString>(QStringLiteral("1")));
+    QString why;
+    QVERIFY2(again.flush(&why), qPrintable(why)); // parses cleanly now
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY2(content.startsWith("[Settings]\n"), content.constData());
+    QCOMPARE(content.count('['), 1);
+    QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
 }
 
 QTEST_GUILESS_MAIN(tst_Settings)
