@@ -1,6 +1,165 @@
 #include "about/FormZorvikVersion.h"
 
-void FormZorvikVersion::showAbout(QWidget *, ColorRef::Value, ColorRef::Value, const Platform &)
+#include "app/AppTitle.h"
+#include "app/Int16.h"
+#include "app/Twips.h"
+#include "uptime/PictureBox.h"
+#include "uptime/Pictures.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// Places and sizes in twips, as (left, top, width, height).
+struct TwipsRect
 {
-    // Placeholder until the about box lands: the item does nothing yet.
+    int left, top, width, height;
+};
+
+constexpr TwipsRect command1Place{5040, 1890, 855, 330};
+constexpr TwipsRect label5Place{405, 525, 5550, 465};
+constexpr TwipsRect label2Place{1260, 1050, 3915, 600};
+constexpr TwipsRect label4Place{1995, 1890, 3330, 405};
+constexpr TwipsRect label3Place{840, 1575, 4305, 405};
+constexpr TwipsRect label1Place{420, 420, 5580, 2010};
+constexpr TwipsRect image1Place{0, 0, 6450, 2790};
+
+constexpr double command1FontPoints = 14.25;
+constexpr double label5FontPoints = 18;
+constexpr double label2FontPoints = 20.25;
+constexpr double noticeFontPoints = 15.75;
+
+const QString minchoFamily = QStringLiteral("ＭＳ 明朝");
+const QString proportionalMinchoFamily = QStringLiteral("ＭＳ Ｐ明朝");
+const QString proportionalGothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
+
+const QString versionText = QStringLiteral("Version 1.1");
+// The maker's notice.
+const QString noticeLine1 = QStringLiteral("Virelta プロジェクト");
+const QString noticeLine2 = QStringLiteral("どうぞご自由に");
+
+QFont fontOf(const QString &family, double points)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    return f;
+}
+
+void place(QWidget *widget, const TwipsRect &r)
+{
+    widget->setGeometry(Twips::toPixels(r.left, r.top, r.width, r.height));
+}
+
+QLabel *makeCaption(QWidget *parent, const char *name, const QString &caption, const TwipsRect &r,
+                    const QFont &font)
+{
+    // Without a filled background a label is transparent over the plate.
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(font);
+    place(label, r);
+    return label;
+}
+
+void setForeground(QLabel *label, ColorRef::Value colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ColorRef::toColor(colour));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+void FormZorvikVersion::showAbout(QWidget *owner, ColorRef::Value panelColour, ColorRef::Value textColour,
+                                  const Platform &platform)
+{
+    FormZorvikVersion box(owner, platform);
+    box.setPanelColour(panelColour);
+    box.setTextColours(textColour);
+    box.load();
+    platform.stacking.hideFromTaskbar(&box);
+    box.exec();
+}
+
+FormZorvikVersion::FormZorvikVersion(QWidget *owner, const Platform &platform)
+    // A child dialog of the uptime window stays above it, even when that window is kept on top.
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_platform(platform)
+{
+    setObjectName(QStringLiteral("FormZorvikVersion"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setModal(true);
+    createControls();
+}
+
+void FormZorvikVersion::createControls()
+{
+    // Created back to front: a later sibling is drawn over an earlier one.
+    m_Image1 = new PictureBox(this);
+    m_Image1->setObjectName(QStringLiteral("Image1"));
+    place(m_Image1, image1Place);
+    m_Image1->setStretch(true);
+    m_Image1->setPicture(Pictures::load(Pictures::Name::aboutPlate));
+
+    m_Label1 = new QLabel(this);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    place(m_Label1, label1Place);
+    m_Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_Label1->setLineWidth(1);
+    m_Label1->setAutoFillBackground(true);
+    setPanelColour(ColorRef::teal);
+
+    const QFont notice = fontOf(proportionalGothicFamily, noticeFontPoints);
+    m_Label3 = makeCaption(this, "Label3", noticeLine1, label3Place, notice);
+    m_Label4 = makeCaption(this, "Label4", noticeLine2, label4Place, notice);
+
+    QFont version = fontOf(proportionalGothicFamily, label2FontPoints);
+    version.setBold(true);
+    version.setItalic(true);
+    m_Label2 = makeCaption(this, "Label2", versionText, label2Place, version);
+    setForeground(m_Label2, ColorRef::red);
+
+    m_Label5 = makeCaption(this, "Label5", appTitle(), label5Place, fontOf(minchoFamily, label5FontPoints));
+    setTextColours(ColorRef::white);
+
+    m_Command1 = new QPushButton(QStringLiteral("OK"), this);
+    m_Command1->setObjectName(QStringLiteral("Command1"));
+    m_Command1->setFont(fontOf(proportionalMinchoFamily, command1FontPoints));
+    m_Command1->setDefault(true);
+    place(m_Command1, command1Place);
+    connect(m_Command1, &QPushButton::clicked, this, &FormZorvikVersion::onCommand1Click);
+}
+
+void FormZorvikVersion::load()
+{
+    m_Image1->move(0, 0);
+    setFixedSize(m_Image1->size());
+
+    // Centred in twips, as the rest of the layout; a large screen may go past 16 bits.
+    const QSize screen = m_platform.screens.primarySize();
+    const qint64 left = Int16::round((Twips::fromPixels(screen.width()) - Twips::fromPixels(width())) / 2);
+    const qint64 top = Int16::round((Twips::fromPixels(screen.height()) - Twips::fromPixels(height())) / 2);
+    move(Twips::toPixels(double(left), double(top)));
+}
+
+void FormZorvikVersion::setPanelColour(ColorRef::Value colour)
+{
+    QPalette palette = m_Label1->palette();
+    palette.setColor(QPalette::Window, ColorRef::toColor(colour));
+    m_Label1->setPalette(palette);
+}
+
+void FormZorvikVersion::setTextColours(ColorRef::Value colour)
+{
+    setForeground(m_Label3, colour);
+    setForeground(m_Label4, colour);
+    setForeground(m_Label5, colour);
+}
+
+void FormZorvikVersion::onCommand1Click()
+{
+    accept();
 }

@@ -14,6 +14,9 @@ int main(int argc, char *argv[])
 {
     DisplayEnvironment::prepare();
     QApplication app(argc, argv);
+    // The uptime window is a tool window, which Qt does not count: closing the help viewer or
+    // the about box would otherwise end the program. It ends through its own shutdown only.
+    app.setQuitOnLastWindowClosed(false);
     JapaneseUi::installFontSubstitutes();
     JapaneseUi::installTranslations(app);
 

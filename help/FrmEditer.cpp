@@ -1,7 +1,522 @@
 #include "help/FrmEditer.h"
 
-FrmEditer *FrmEditer::openHelp(FrmEditer *current, const Platform &, Settings &)
+#include "app/AppTitle.h"
+#include "app/Int16.h"
+#include "app/Twips.h"
+#include "help/BusyPointer.h"
+#include "help/HelpFile.h"
+#include "help/MouseHold.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace {
+
+// Places and sizes in twips, as (left, top, width, height).
+struct TwipsRect
 {
-    // Placeholder until the help viewer lands: the item does nothing yet.
-    return current;
+    int left, top, width, height;
+};
+
+constexpr int picture1Height = 795;
+constexpr TwipsRect command1Place{0, 0, 1185, 405};
+constexpr TwipsRect command2Place{0, 390, 1185, 405};
+constexpr TwipsRect command3Place{1170, 0, 1185, 405};
+constexpr TwipsRect command4Place{1170, 390, 1185, 405};
+constexpr TwipsRect command6Place{2340, 0, 1185, 405};
+constexpr TwipsRect command5Place{2340, 390, 1185, 405};
+constexpr TwipsRect text1Place{0, 1200, 5280, 2160}; // until the first layout
+constexpr int text1LoadTop = 500;
+
+// The first opening fills this fraction of the screen.
+constexpr double screenShare = 1.1;
+
+// Layout: a window taller than this gets the text box refitted below the toolbar.
+constexpr int layoutMinOuterHeight = 2000;
+constexpr int layoutText1Top = 1200;
+constexpr int layoutText1HeightAllowance = 1900;
+
+// Size steps.
+constexpr int heightStep = 800;
+constexpr int widthStep = 1500;
+constexpr int shrinkHeightFrom = 3000; // outer height
+constexpr int shrinkWidthFrom = 3645;  // inner width
+constexpr int repeatIntervalMs = 100;
+
+constexpr double windowFontPoints = 12;
+constexpr double picture1FontPoints = 12;
+constexpr double buttonFontPoints = 9.75;
+constexpr double text1FontPoints = 13.5;
+
+const QString windowFontFamily = QStringLiteral("ＭＳ 明朝");
+const QString toolbarFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
+const QString text1FontFamily = QStringLiteral("FixedSys");
+
+const QString captionSuffix = QStringLiteral(" ヘルプ");
+const QString failureText = QStringLiteral("ファイルが壊れているかファイルが見つかりません。");
+const QString failureCaption = QStringLiteral("エラー");
+const QString crLf = QStringLiteral("\r\n");
+
+QFont fontOf(const QString &family, double points)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    return f;
+}
+
+void place(QWidget *widget, const TwipsRect &r)
+{
+    widget->setGeometry(Twips::toPixels(r.left, r.top, r.width, r.height));
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const TwipsRect &r)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(fontOf(toolbarFontFamily, buttonFontPoints));
+    place(button, r);
+    return button;
+}
+
+QTimer *makeRepeatTimer(QObject *parent, const char *name)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(repeatIntervalMs);
+    return timer;
+}
+
+QAction *addItem(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+} // namespace
+
+FrmEditer *FrmEditer::openHelp(FrmEditer *current, const Platform &platform, Settings &settings)
+{
+    if (current)
+        current->close();
+    auto *viewer = new FrmEditer(platform, settings);
+    viewer->showHelpFile();
+    return viewer;
+}
+
+FrmEditer::FrmEditer(const Platform &platform, const Settings &settings)
+    : QMainWindow(nullptr)
+    , m_platform(platform)
+    , m_settings(settings)
+{
+    setObjectName(QStringLiteral("FrmEditer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The uptime window is the program: the viewer is often the only ordinary window, and
+    // closing it must not end the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(fontOf(windowFontFamily, windowFontPoints));
+    createControls();
+    createMenu();
+    connectHandlers();
+    load();
+}
+
+void FrmEditer::createControls()
+{
+    // The client area: the controls sit at fixed places in it, as the layout rule sets them.
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+
+    m_Picture1 = new QWidget(m_client);
+    m_Picture1->setObjectName(QStringLiteral("Picture1"));
+    m_Picture1->setFont(fontOf(toolbarFontFamily, picture1FontPoints));
+    m_Picture1->setAutoFillBackground(true);
+    m_Picture1->setGeometry(0, 0, width(), Twips::toPixels(picture1Height));
+
+    m_Command1 = makeButton(m_Picture1, "Command1", QStringLiteral("UP"), command1Place);
+    m_Command2 = makeButton(m_Picture1, "Command2", QStringLiteral("DOWN"), command2Place);
+    m_Command3 = makeButton(m_Picture1, "Command3", QStringLiteral("NARROW"), command3Place);
+    m_Command4 = makeButton(m_Picture1, "Command4", QStringLiteral("WIDE"), command4Place);
+    m_Command6 = makeButton(m_Picture1, "Command6", QStringLiteral("ALL COPY"), command6Place);
+    m_Command5 = makeButton(m_Picture1, "Command5", QStringLiteral("CLOSE"), command5Place);
+
+    m_Text1 = new QPlainTextEdit(m_client);
+    m_Text1->setObjectName(QStringLiteral("Text1"));
+    place(m_Text1, text1Place);
+    m_Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Locked: the caret moves and text can be selected and copied, but not changed.
+    m_Text1->setReadOnly(true);
+    m_Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_Text1->setUndoRedoEnabled(false);
+    m_Text1->setFont(fontOf(text1FontFamily, text1FontPoints));
+    m_Text1->setPlainText(QStringLiteral("Text1"));
+    setText1Colours(ColorRef::teal, ColorRef::white);
+
+    m_Timer1 = makeRepeatTimer(this, "Timer1");
+    m_Timer2 = makeRepeatTimer(this, "Timer2");
+    m_Timer3 = makeRepeatTimer(this, "Timer3");
+    m_Timer4 = makeRepeatTimer(this, "Timer4");
+}
+
+void FrmEditer::createMenu()
+{
+    // The menu bar keeps the desktop's menu font, not the window's.
+    menuBar()->setFont(QApplication::font(menuBar()));
+
+    m_MnuOption = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
+    m_MnuOption->setObjectName(QStringLiteral("MnuOption"));
+    m_MnuOption->menuAction()->setObjectName(QStringLiteral("MnuOption"));
+    m_MniAllSentaku = addItem(m_MnuOption, "MniAllSentaku", QStringLiteral("すべてを選択(&A)"));
+    m_MniCopy = addItem(m_MnuOption, "MniCopy", QStringLiteral("コピー(&C)"));
+    m_MnuOption->addSeparator()->setObjectName(QStringLiteral("SepBar1"));
+    m_MniColor = m_MnuOption->addMenu(QStringLiteral("カラー(&I)"));
+    m_MniColor->setObjectName(QStringLiteral("MniColor"));
+    m_MniColor->menuAction()->setObjectName(QStringLiteral("MniColor"));
+    m_MniFontColor = addItem(m_MniColor, "MniFontColor", QStringLiteral("文字の色(&T)"));
+    m_MniBackColor = addItem(m_MniColor, "MniBackColor", QStringLiteral("背景の色(&K)"));
+}
+
+void FrmEditer::connectHandlers()
+{
+    connect(m_Command1, &QPushButton::clicked, this, &FrmEditer::onCommand1Click);
+    connect(m_Command2, &QPushButton::clicked, this, &FrmEditer::onCommand2Click);
+    connect(m_Command3, &QPushButton::clicked, this, &FrmEditer::onCommand3Click);
+    connect(m_Command4, &QPushButton::clicked, this, &FrmEditer::onCommand4Click);
+    connect(m_Command5, &QPushButton::clicked, this, &FrmEditer::onCommand5Click);
+    connect(m_Command6, &QPushButton::clicked, this, &FrmEditer::onCommand6Click);
+    connect(m_Timer1, &QTimer::timeout, this, &FrmEditer::onTimer1Timer);
+    connect(m_Timer2, &QTimer::timeout, this, &FrmEditer::onTimer2Timer);
+    connect(m_Timer3, &QTimer::timeout, this, &FrmEditer::onTimer3Timer);
+    connect(m_Timer4, &QTimer::timeout, this, &FrmEditer::onTimer4Timer);
+    new MouseHold(m_Command1, m_Timer1);
+    new MouseHold(m_Command2, m_Timer2);
+    new MouseHold(m_Command3, m_Timer3);
+    new MouseHold(m_Command4, m_Timer4);
+    connect(m_MniAllSentaku, &QAction::triggered, this, &FrmEditer::onMniAllSentakuClick);
+    connect(m_MniCopy, &QAction::triggered, this, &FrmEditer::onMniCopyClick);
+    connect(m_MniFontColor, &QAction::triggered, this, &FrmEditer::onMniFontColorClick);
+    connect(m_MniBackColor, &QAction::triggered, this, &FrmEditer::onMniBackColorClick);
+}
+
+void FrmEditer::load()
+{
+    m_SavedWidth = m_settings.readPosition(Key::FormEditer_Width);
+    m_SavedHeight = m_settings.readPosition(Key::FormEditer_Height);
+    if (m_SavedWidth != 0 || m_SavedHeight != 0) {
+        setOuterHeightTwips(double(m_SavedHeight));
+        setOuterWidthTwips(double(m_SavedWidth));
+    } else {
+        const QSize screen = m_platform.screens.primarySize();
+        setOuterHeightTwips(Twips::fromPixels(screen.height()) / screenShare);
+        setOuterWidthTwips(Twips::fromPixels(screen.width()) / screenShare);
+    }
+    // Not framed yet: the size asked for is the outer size to keep once the frame is known.
+    m_outerSizeToFit = size();
+
+    m_SavedTop = m_settings.readPosition(Key::Editer_Top);
+    m_SavedLeft = m_settings.readPosition(Key::Editer_Left);
+    if (m_SavedTop != 0 || m_SavedLeft != 0)
+        move(Twips::toPixels(double(m_SavedLeft), double(m_SavedTop)));
+    else
+        move(0, 0);
+
+    m_Text1->move(0, Twips::toPixels(text1LoadTop));
+
+    setText1Colours(m_settings.readColour(Key::BackColor), m_settings.readColour(Key::ForeColor));
+}
+
+void FrmEditer::showHelpFile()
+{
+    const BusyPointer busy(m_platform.pointer);
+    m_Text1->clear();
+    const std::optional<QString> text =
+        HelpFile::read(HelpFile::pathIn(m_platform.location.directory()));
+    if (!text) {
+        m_platform.messageBox.show(this, failureText, MessageBoxStyle::iconExclamation, failureCaption);
+        return;
+    }
+    m_Text1->setPlainText(*text);
+    setWindowTitle(appTitle() + captionSuffix);
+    show();
+    // Where the platform knows the frame at once, the outer size is made good now; elsewhere
+    // when the window manager reports it.
+    fitOuterSizeToFrame();
+}
+
+void FrmEditer::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    fitOuterSizeToFrame();
+    layoutControls();
+}
+
+void FrmEditer::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    fitOuterSizeToFrame();
+}
+
+void FrmEditer::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // The window system may report a new state before or after the new size.
+    if (event->type() == QEvent::WindowStateChange)
+        enableSizeButtons();
+}
+
+void FrmEditer::layoutControls()
+{
+    m_Picture1->resize(width(), Twips::toPixels(picture1Height));
+    const double outerHeight = outerHeightTwips();
+    if (outerHeight > layoutMinOuterHeight) {
+        m_Text1->setGeometry(Twips::toPixels(0, layoutText1Top, innerWidthTwips(),
+                                             outerHeight - layoutText1HeightAllowance));
+    }
+    enableSizeButtons();
+}
+
+void FrmEditer::enableSizeButtons()
+{
+    const bool enabled = !isMaximized();
+    for (QPushButton *button : {m_Command1, m_Command2, m_Command3, m_Command4})
+        button->setEnabled(enabled);
+}
+
+void FrmEditer::closeEvent(QCloseEvent *event)
+{
+    saveSettings();
+    QMainWindow::closeEvent(event);
+}
+
+void FrmEditer::saveSettings()
+{
+    m_settings.writeColour(Key::BackColor, text1BackColour());
+    m_settings.writeColour(Key::ForeColor, text1ForeColour());
+    if (isMinimized())
+        return;
+
+    m_SavedHeight = Int16::round(outerHeightTwips());
+    m_SavedWidth = Int16::round(outerWidthTwips());
+    m_settings.writePosition(Key::FormEditer_Width, double(m_SavedWidth));
+    m_settings.writePosition(Key::FormEditer_Height, double(m_SavedHeight));
+
+    const QPoint at = frameGeometry().topLeft();
+    m_SavedTop = Int16::round(Twips::fromPixels(at.y()));
+    m_SavedLeft = Int16::round(Twips::fromPixels(at.x()));
+    m_settings.writePosition(Key::Editer_Top, double(m_SavedTop));
+    m_settings.writePosition(Key::Editer_Left, double(m_SavedLeft));
+}
+
+QSize FrmEditer::frameExtra() const
+{
+    return frameGeometry().size() - size();
+}
+
+double FrmEditer::outerHeightTwips() const
+{
+    return Twips::fromPixels(frameGeometry().height());
+}
+
+double FrmEditer::outerWidthTwips() const
+{
+    return Twips::fromPixels(frameGeometry().width());
+}
+
+double FrmEditer::innerWidthTwips() const
+{
+    // The central area spans the whole client width; the menu bar only takes height.
+    return Twips::fromPixels(width());
+}
+
+void FrmEditer::setOuterHeightTwips(double twips)
+{
+    if (isVisible())
+        m_outerSizeToFit.reset();
+    resize(width(), Twips::toPixels(twips) - frameExtra().height());
+}
+
+void FrmEditer::setOuterWidthTwips(double twips)
+{
+    if (isVisible())
+        m_outerSizeToFit.reset();
+    resize(Twips::toPixels(twips) - frameExtra().width(), height());
+}
+
+void FrmEditer::fitOuterSizeToFrame()
+{
+    // A window manager frames a new window only after it is shown; until then the outer size
+    // cannot be told from the inner one. The first time the frame is known, the outer size
+    // asked for at load is made good, so the viewer does not grow by its frame at every opening.
+    if (!m_outerSizeToFit || !isVisible() || windowState() != Qt::WindowNoState)
+        return;
+    const QSize extra = frameExtra();
+    if (extra.isNull())
+        return;
+    const QSize outer = *m_outerSizeToFit;
+    m_outerSizeToFit.reset();
+    resize(outer - extra);
+}
+
+void FrmEditer::shrinkHeight()
+{
+    if (outerHeightTwips() < shrinkHeightFrom)
+        return;
+    setOuterHeightTwips(outerHeightTwips() - heightStep);
+    focusText1AfterStep();
+}
+
+void FrmEditer::growHeight()
+{
+    setOuterHeightTwips(outerHeightTwips() + heightStep);
+    focusText1AfterStep();
+}
+
+void FrmEditer::shrinkWidth()
+{
+    if (innerWidthTwips() < shrinkWidthFrom)
+        return;
+    setOuterWidthTwips(outerWidthTwips() - widthStep);
+    focusText1AfterStep();
+}
+
+void FrmEditer::growWidth()
+{
+    setOuterWidthTwips(outerWidthTwips() + widthStep);
+    focusText1AfterStep();
+}
+
+void FrmEditer::focusText1AfterStep()
+{
+    // A button that loses the focus while it is held forgets the press, and the click that
+    // ends the hold would be lost; the click's own step moves the focus instead.
+    for (const QPushButton *button : {m_Command1, m_Command2, m_Command3, m_Command4}) {
+        if (button->isDown())
+            return;
+    }
+    m_Text1->setFocus();
+}
+
+void FrmEditer::selectAll()
+{
+    m_Text1->setFocus();
+    m_Text1->selectAll();
+}
+
+void FrmEditer::copySelection()
+{
+    // Every line of the text ends in CR LF, and the text box gives each break back as a
+    // paragraph separator: putting CR LF back yields the selected part of the text itself.
+    QString selected = m_Text1->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, crLf);
+    m_platform.clipboard.setText(selected);
+}
+
+void FrmEditer::copyAll()
+{
+    selectAll();
+    copySelection();
+    QTextCursor cursor = m_Text1->textCursor();
+    cursor.setPosition(0);
+    m_Text1->setTextCursor(cursor);
+    m_Text1->setFocus();
+}
+
+void FrmEditer::setText1Colours(ColorRef::Value back, ColorRef::Value fore)
+{
+    QPalette palette = m_Text1->palette();
+    palette.setColor(QPalette::Base, ColorRef::toColor(back));
+    palette.setColor(QPalette::Text, ColorRef::toColor(fore));
+    m_Text1->setPalette(palette);
+}
+
+ColorRef::Value FrmEditer::text1BackColour() const
+{
+    return ColorRef::fromColor(m_Text1->palette().color(QPalette::Base));
+}
+
+ColorRef::Value FrmEditer::text1ForeColour() const
+{
+    return ColorRef::fromColor(m_Text1->palette().color(QPalette::Text));
+}
+
+void FrmEditer::onCommand1Click()
+{
+    shrinkHeight();
+}
+
+void FrmEditer::onCommand2Click()
+{
+    growHeight();
+}
+
+void FrmEditer::onCommand3Click()
+{
+    shrinkWidth();
+}
+
+void FrmEditer::onCommand4Click()
+{
+    growWidth();
+}
+
+void FrmEditer::onCommand5Click()
+{
+    close();
+}
+
+void FrmEditer::onCommand6Click()
+{
+    copyAll();
+}
+
+void FrmEditer::onTimer1Timer()
+{
+    shrinkHeight();
+}
+
+void FrmEditer::onTimer2Timer()
+{
+    growHeight();
+}
+
+void FrmEditer::onTimer3Timer()
+{
+    shrinkWidth();
+}
+
+void FrmEditer::onTimer4Timer()
+{
+    growWidth();
+}
+
+void FrmEditer::onMniAllSentakuClick()
+{
+    selectAll();
+}
+
+void FrmEditer::onMniCopyClick()
+{
+    copySelection();
+}
+
+void FrmEditer::onMniFontColorClick()
+{
+    if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
+        setText1Colours(text1BackColour(), ColorRef::fromColor(*colour));
+}
+
+void FrmEditer::onMniBackColorClick()
+{
+    if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
+        setText1Colours(ColorRef::fromColor(*colour), text1ForeColour());
 }

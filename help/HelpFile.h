@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The help text: HELP.Dat in the program's folder, in the Japanese code page, read whole.
+namespace HelpFile {
+
+// `directory` + "HELP.Dat", with one separator between them.
+QString pathIn(const QString &directory);
+
+// The text with every line ended by CR LF, or nothing when the file cannot be read.
+std::optional<QString> read(const QString &path);
+
+// Lines end at LF, CR LF or a lone CR; each ends in CR LF in the result, the last one too.
+QString withCrLfLines(QStringView text);
+
+} // namespace HelpFile

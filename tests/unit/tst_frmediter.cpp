@@ -1,0 +1,709 @@
+#include "help/FrmEditer.h"
+#include "help/HelpFile.h"
+#include "menu/ColorChoice.h"
+#include "platform/Cp932.h"
+#include "settings/Settings.h"
+#include "tests/doubles/TestPlatform.h"
+#include "uptime/FormZorvik.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// The help viewer over the test doubles, with HELP.Dat in a temporary folder.
+//
+// Qt's offscreen platform gives each window a frame of 2 px on every side, so the outer
+// (frame) size is 4 px larger than the inner one, as under a window manager.
+class tst_FrmEditer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void lineEnds_data();
+    void lineEnds();
+    void cp932_data();
+    void cp932();
+    void cp932FileIsShown();
+    void unreadableFile_data();
+    void unreadableFile();
+    void helpFilePath_data();
+    void helpFilePath();
+    void shippedHelpFileIsTheHelpText();
+
+    void firstOpeningFillsTheScreenShare_data();
+    void firstOpeningFillsTheScreenShare();
+    void layoutRefitsText1_data();
+    void layoutRefitsText1();
+    void sizeStep_data();
+    void sizeStep();
+    void narrowIsJudgedByInnerWidth_data();
+    void narrowIsJudgedByInnerWidth();
+    void maximisedDisablesSizeButtons();
+    void holdingASizeButtonRepeats_data();
+    void holdingASizeButtonRepeats();
+
+    void closeSaves_data();
+    void closeSaves();
+    void closeWhileMinimisedKeepsPlaceButSavesColours();
+    void savedSettingsComeBack();
+    void helpWhileOpenClosesTheOldViewer();
+    void mainShutdownSavesTheViewer();
+
+    void colourCommand_data();
+    void colourCommand();
+    void colourDialogIsTheViewersOwn();
+    void allCopy_data();
+    void allCopy();
+    void copySelection_data();
+    void copySelection();
+
+private:
+    FrmEditer *openHelp();
+    void writeHelpFile(const QByteArray &bytes);
+    void storeGeometry(int width, int height, int top, int left);
+    QString stored(const char *key) const;
+    void setOuterSize(const QSize &outer);
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return m_viewer ? m_viewer->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    std::unique_ptr<TestPlatform> m_tp;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QPointer<FrmEditer> m_viewer;
+};
+
+namespace {
+
+const QString failureText = QStringLiteral("ファイルが壊れているかファイルが見つかりません。");
+const QColor teal(0x00, 0x80, 0x80);
+
+QSize outerSize(const QWidget *window)
+{
+    return window->frameGeometry().size();
+}
+
+void deleteClosedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+void tst_FrmEditer::init()
+{
+    m_tp = std::make_unique<TestPlatform>();
+    m_settings = std::make_unique<Settings>(m_tp->store);
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_tp->location.folder = QDir::toNativeSeparators(m_folder->path());
+    writeHelpFile("first line\r\nsecond line\r\n");
+}
+
+void tst_FrmEditer::cleanup()
+{
+    delete m_viewer;
+    deleteClosedWindows();
+    m_settings.reset();
+    m_tp.reset();
+    m_folder.reset();
+}
+
+FrmEditer *tst_FrmEditer::openHelp()
+{
+    m_viewer = FrmEditer::openHelp(m_viewer, m_tp->platform(), *m_settings);
+    return m_viewer;
+}
+
+void tst_FrmEditer::writeHelpFile(const QByteArray &bytes)
+{
+    QFile file(m_folder->filePath(QStringLiteral("HELP.Dat")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void tst_FrmEditer::storeGeometry(int width, int height, int top, int left)
+{
+    m_tp->store.values.insert(QStringLiteral("FormEditer_Width"), QString::number(width));
+    m_tp->store.values.insert(QStringLiteral("FormEditer_Height"), QString::number(height));
+    m_tp->store.values.insert(QStringLiteral("Editer_Top"), QString::number(top));
+    m_tp->store.values.insert(QStringLiteral("Editer_Left"), QString::number(left));
+}
+
+QString tst_FrmEditer::stored(const char *key) const
+{
+    return m_tp->store.values.value(QString::fromLatin1(key));
+}
+
+void tst_FrmEditer::setOuterSize(const QSize &outer)
+{
+    m_viewer->resize(outer - (outerSize(m_viewer) - m_viewer->size()));
+    QCOMPARE(outerSize(m_viewer), outer);
+}
+
+void tst_FrmEditer::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("two lines, no final break") << QByteArray("a\nb") << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("CR LF kept") << QByteArray("a\r\nb\r\n") << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("one line with LF") << QByteArray("a\n") << QStringLiteral("a\r\n");
+    QTest::newRow("two empty lines") << QByteArray("\n\n") << QStringLiteral("\r\n\r\n");
+    QTest::newRow("lone CR ends a line") << QByteArray("a\rb") << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("CR before CR LF") << QByteArray("a\r\r\n") << QStringLiteral("a\r\n\r\n");
+    QTest::newRow("mixed") << QByteArray("a\r\n\nb\rc") << QStringLiteral("a\r\n\r\nb\r\nc\r\n");
+}
+
+void tst_FrmEditer::lineEnds()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+
+    writeHelpFile(file);
+    openHelp();
+    QVERIFY(m_viewer->isVisible());
+    QVERIFY(m_tp->messageBox.shown.isEmpty());
+
+    // The text box shows ordinary lines: one block a line, no CR left in any of them.
+    auto *text1 = child<QPlainTextEdit>("Text1");
+    QVERIFY(text1);
+    QCOMPARE(text1->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    // The copy gives the CR LF text itself.
+    child<QPushButton>("Command6")->click();
+    QCOMPARE(m_tp->clipboard.text, text);
+}
+
+void tst_FrmEditer::cp932_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const QChar bad(0xFFFD);
+    QTest::newRow("hiragana") << QByteArray("\x82\xa0\x82\xa2") << QStringLiteral("あい");
+    QTest::newRow("kanji and ASCII") << QByteArray("\x93\xfa\x96\x7b ok") << QStringLiteral("日本 ok");
+    QTest::newRow("NEC circled one") << QByteArray("\x87\x40") << QStringLiteral("①");
+    QTest::newRow("IBM small roman one") << QByteArray("\xfa\x40") << QString(QChar(0x2170));
+    QTest::newRow("wave dash as Windows has it") << QByteArray("\x81\x60") << QString(QChar(0xFF5E));
+    QTest::newRow("backslash stays") << QByteArray("\\~") << QStringLiteral("\\~");
+    QTest::newRow("half-width katakana") << QByteArray("\xb1\xdf") << QString(QChar(0xFF71)) + QChar(0xFF9F);
+    QTest::newRow("control codes stay") << QByteArray("\x1a\x1c\x7f") << QStringLiteral("\x1a\x1c\x7f");
+    QTest::newRow("bytes that are no character")
+        << QByteArray("\x80\xa0\xfd\xfe\xff") << QString(5, bad);
+    QTest::newRow("lead byte before a space") << QByteArray("\x81 ") << QString(bad) + QLatin1Char(' ');
+    QTest::newRow("lead byte at the end") << QByteArray("a\x81") << QLatin1Char('a') + QString(bad);
+    QTest::newRow("lead byte before a break") << QByteArray("\x81\nb") << QString(bad) + QStringLiteral("\nb");
+    QTest::newRow("unassigned pair") << QByteArray("x\x85\x40y") << QLatin1Char('x') + QString(bad) + QLatin1Char('y');
+}
+
+void tst_FrmEditer::cp932()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    QCOMPARE(Cp932::decode(bytes), text);
+    // The road a Qt without ICU takes gives the very same text.
+    QCOMPARE(Cp932::decodeWithSystemConverter(bytes), text);
+}
+
+void tst_FrmEditer::cp932FileIsShown()
+{
+    writeHelpFile("\x83\x77\x83\x8b\x83\x76\x87\x40\r\n\xff\n");
+    openHelp();
+    QVERIFY(m_viewer->isVisible());
+    QVERIFY(m_tp->messageBox.shown.isEmpty());
+    child<QPushButton>("Command6")->click();
+    QCOMPARE(m_tp->clipboard.text, QStringLiteral("ヘルプ①\r\n\uFFFD\r\n"));
+}
+
+void tst_FrmEditer::unreadableFile_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("missing") << QStringLiteral("missing");
+    QTest::newRow("a folder named HELP.Dat") << QStringLiteral("folder");
+    QTest::newRow("a link to an endless device") << QStringLiteral("device");
+    QTest::newRow("not readable") << QStringLiteral("unreadable");
+}
+
+void tst_FrmEditer::unreadableFile()
+{
+    QFETCH(QString, kind);
+
+    const QString path = m_folder->filePath(QStringLiteral("HELP.Dat"));
+    QVERIFY(QFile::remove(path));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("HELP.Dat")));
+    } else if (kind == QLatin1String("device")) {
+        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
+            QSKIP("no /dev/zero here");
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("unreadable")) {
+        writeHelpFile("text");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("this user reads files without read permission");
+    }
+
+    openHelp();
+    QVERIFY(m_viewer);
+    QVERIFY(!m_viewer->isVisible());
+    QCOMPARE(m_tp->messageBox.shown.size(), 1);
+    QCOMPARE(m_tp->messageBox.shown[0].text, failureText);
+    QCOMPARE(m_tp->messageBox.shown[0].style, 48);
+    QCOMPARE(m_tp->messageBox.shown[0].caption, QStringLiteral("エラー"));
+    QCOMPARE(m_tp->pointer.busyCalls, 1);
+    QVERIFY(!m_tp->pointer.busy);
+}
+
+void tst_FrmEditer::helpFilePath_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("path");
+
+    const QString sep = QDir::separator();
+    QTest::newRow("folder") << QStringLiteral("opt") + sep + QStringLiteral("virelta")
+                            << QStringLiteral("opt") + sep + QStringLiteral("virelta") + sep + QStringLiteral("HELP.Dat");
+    QTest::newRow("folder ending in the separator")
+        << QStringLiteral("opt") + sep << QStringLiteral("opt") + sep + QStringLiteral("HELP.Dat");
+    QTest::newRow("root") << sep << sep + QStringLiteral("HELP.Dat");
+}
+
+void tst_FrmEditer::helpFilePath()
+{
+    QFETCH(QString, directory);
+    QFETCH(QString, path);
+
+    QCOMPARE(HelpFile::pathIn(directory), path);
+}
+
+void tst_FrmEditer::shippedHelpFileIsTheHelpText()
+{
+    // scripts/make_help_dat.sh makes the one from the other; a stale copy shows here.
+    const QString dat = QFINDTESTDATA("../../resources/HELP.Dat");
+    const QString text = QFINDTESTDATA("../../resources/help.txt");
+    QVERIFY(!dat.isEmpty() && !text.isEmpty());
+    QFile source(text);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString expected = HelpFile::withCrLfLines(QString::fromUtf8(source.readAll()));
+
+    const std::optional<QString> shipped = HelpFile::read(dat);
+    QVERIFY(shipped);
+    QVERIFY(!shipped->contains(QChar(0xFFFD)));
+    QCOMPARE(*shipped, expected);
+}
+
+void tst_FrmEditer::firstOpeningFillsTheScreenShare_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("outer");
+
+    // 28800 / 1.1 twips = 1745.5 px; 16200 / 1.1 = 981.8 px.
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSize(1745, 982);
+    QTest::newRow("1280 x 800") << QSize(1280, 800) << QSize(1164, 727);
+}
+
+void tst_FrmEditer::firstOpeningFillsTheScreenShare()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QSize, outer);
+
+    m_tp->screens.screens = {QRect(QPoint(0, 0), screen)};
+    openHelp();
+    QVERIFY(m_viewer->isVisible());
+    QCOMPARE(m_viewer->windowTitle(), QStringLiteral("Virelta for Windows95 ヘルプ"));
+    QCOMPARE(outerSize(m_viewer), outer);
+    QCOMPARE(m_viewer->frameGeometry().topLeft(), QPoint(0, 0));
+    const QPalette palette = child<QPlainTextEdit>("Text1")->palette();
+    QCOMPARE(palette.color(QPalette::Base), teal);
+    QCOMPARE(palette.color(QPalette::Text), QColor(Qt::white));
+    QCOMPARE(m_tp->pointer.busyCalls, 1);
+    QVERIFY(!m_tp->pointer.busy);
+}
+
+void tst_FrmEditer::layoutRefitsText1_data()
+{
+    QTest::addColumn<int>("outerHeight");
+    QTest::addColumn<QRect>("text1");
+
+    // Text1 starts at (0, 80) px, width the inner 396 px, height outer - 1900 twips.
+    QTest::newRow("tall") << 600 << QRect(0, 80, 396, 473);
+    QTest::newRow("just above 2000 twips") << 134 << QRect(0, 80, 396, 7);
+    QTest::newRow("2000 twips or less: left alone") << 133 << QRect(0, 80, 396, 173);
+}
+
+void tst_FrmEditer::layoutRefitsText1()
+{
+    QFETCH(int, outerHeight);
+    QFETCH(QRect, text1);
+
+    openHelp();
+    setOuterSize(QSize(400, 300));
+    auto *text = child<QPlainTextEdit>("Text1");
+    QCOMPARE(text->geometry(), QRect(0, 80, 396, 173));
+    setOuterSize(QSize(400, outerHeight));
+    QCOMPARE(text->geometry(), text1);
+}
+
+void tst_FrmEditer::sizeStep_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QSize>("before");
+    QTest::addColumn<QSize>("after");
+
+    // Outer sizes in px; 800 twips are 53.3 px, 1500 twips 100 px.
+    QTest::newRow("UP at 3105 twips") << "Command1" << QSize(400, 207) << QSize(400, 154);
+    QTest::newRow("UP at 3000 twips") << "Command1" << QSize(400, 200) << QSize(400, 147);
+    QTest::newRow("UP below 3000 twips") << "Command1" << QSize(400, 199) << QSize(400, 199);
+    QTest::newRow("DOWN") << "Command2" << QSize(400, 200) << QSize(400, 253);
+    QTest::newRow("DOWN past the screen") << "Command2" << QSize(400, 2000) << QSize(400, 2053);
+    QTest::newRow("NARROW") << "Command3" << QSize(400, 300) << QSize(300, 300);
+    QTest::newRow("WIDE") << "Command4" << QSize(400, 300) << QSize(500, 300);
+}
+
+void tst_FrmEditer::sizeStep()
+{
+    QFETCH(QString, button);
+    QFETCH(QSize, before);
+    QFETCH(QSize, after);
+
+    openHelp();
+    setOuterSize(before);
+    child<QPushButton>(qPrintable(button))->click();
+    QCOMPARE(outerSize(m_viewer), after);
+}
+
+void tst_FrmEditer::narrowIsJudgedByInnerWidth_data()
+{
+    QTest::addColumn<int>("innerWidth");
+    QTest::addColumn<bool>("narrows");
+
+    // The outer width is 4 px more: 3660 twips against an inner 3600.
+    QTest::newRow("inner 3600 twips") << 240 << false;
+    QTest::newRow("inner 3645 twips") << 243 << true;
+}
+
+void tst_FrmEditer::narrowIsJudgedByInnerWidth()
+{
+    QFETCH(int, innerWidth);
+    QFETCH(bool, narrows);
+
+    openHelp();
+    m_viewer->resize(innerWidth, 300);
+    const int outerBefore = outerSize(m_viewer).width();
+    QVERIFY(outerBefore * 15 > 3645);
+    child<QPushButton>("Command3")->click();
+    QCOMPARE(outerSize(m_viewer).width(), narrows ? outerBefore - 100 : outerBefore);
+}
+
+void tst_FrmEditer::maximisedDisablesSizeButtons()
+{
+    openHelp();
+    const char *sizeButtons[] = {"Command1", "Command2", "Command3", "Command4"};
+    m_viewer->showMaximized();
+    for (const char *name : sizeButtons)
+        QTRY_VERIFY2(!child<QPushButton>(name)->isEnabled(), name);
+    QVERIFY(child<QPushButton>("Command5")->isEnabled());
+    QVERIFY(child<QPushButton>("Command6")->isEnabled());
+
+    m_viewer->showNormal();
+    for (const char *name : sizeButtons)
+        QTRY_VERIFY2(child<QPushButton>(name)->isEnabled(), name);
+}
+
+void tst_FrmEditer::holdingASizeButtonRepeats_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("timer");
+    QTest::addColumn<Qt::MouseButton>("mouseButton");
+    QTest::addColumn<QSize>("step"); // outer size change of one step, about
+
+    QTest::newRow("UP, left") << "Command1" << "Timer1" << Qt::LeftButton << QSize(0, -53);
+    QTest::newRow("DOWN, left") << "Command2" << "Timer2" << Qt::LeftButton << QSize(0, 53);
+    QTest::newRow("DOWN, right") << "Command2" << "Timer2" << Qt::RightButton << QSize(0, 53);
+    QTest::newRow("NARROW, left") << "Command3" << "Timer3" << Qt::LeftButton << QSize(-100, 0);
+    QTest::newRow("WIDE, middle") << "Command4" << "Timer4" << Qt::MiddleButton << QSize(100, 0);
+}
+
+void tst_FrmEditer::holdingASizeButtonRepeats()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, timer);
+    QFETCH(Qt::MouseButton, mouseButton);
+    QFETCH(QSize, step);
+
+    openHelp();
+    setOuterSize(QSize(1200, 900));
+    const QList<QTimer *> timers = m_viewer->findChildren<QTimer *>(QRegularExpression(QStringLiteral("^Timer[1-4]$")));
+    QCOMPARE(timers.size(), 4);
+    for (const QTimer *t : timers) {
+        QCOMPARE(t->interval(), 100);
+        QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
+    }
+
+    auto *pushButton = child<QPushButton>(qPrintable(button));
+    auto *repeat = child<QTimer>(qPrintable(timer));
+    QVERIFY(!pushButton->autoRepeat());
+    const QSize start = outerSize(m_viewer);
+    QTest::mousePress(pushButton, mouseButton);
+    QVERIFY(repeat->isActive());
+    for (const QTimer *t : timers)
+        QVERIFY(t == repeat || !t->isActive());
+
+    // Each tick is one step; wait for three of them.
+    const auto stepsTaken = [&] {
+        const QSize moved = outerSize(m_viewer) - start;
+        return step.width() ? moved.width() / step.width() : moved.height() / step.height();
+    };
+    QTRY_VERIFY(stepsTaken() >= 3);
+
+    const QSize held = outerSize(m_viewer);
+    QTest::mouseRelease(pushButton, mouseButton);
+    QVERIFY(!repeat->isActive());
+    // A left click ends with the click's own step; the other buttons do not click.
+    const int clickSteps = mouseButton == Qt::LeftButton ? 1 : 0;
+    const QSize extra = outerSize(m_viewer) - held;
+    QVERIFY2(qAbs(extra.width() - clickSteps * step.width()) <= 1
+                 && qAbs(extra.height() - clickSteps * step.height()) <= 1,
+             qPrintable(QStringLiteral("after the release: %1 x %2").arg(extra.width()).arg(extra.height())));
+}
+
+void tst_FrmEditer::closeSaves_data()
+{
+    QTest::addColumn<QString>("closer");
+
+    QTest::newRow("CLOSE button") << QStringLiteral("button");
+    QTest::newRow("close box") << QStringLiteral("window");
+}
+
+void tst_FrmEditer::closeSaves()
+{
+    QFETCH(QString, closer);
+
+    openHelp();
+    setOuterSize(QSize(400, 300));
+    m_viewer->move(100, 50);
+    if (closer == QLatin1String("button"))
+        child<QPushButton>("Command5")->click();
+    else
+        m_viewer->close();
+
+    QCOMPARE(m_tp->store.writeOrder,
+             QStringList({"BackColor", "ForeColor", "FormEditer_Width", "FormEditer_Height", "Editer_Top",
+                          "Editer_Left"}));
+    QCOMPARE(stored("BackColor"), QStringLiteral("8421376"));
+    QCOMPARE(stored("ForeColor"), QStringLiteral("16777215"));
+    QCOMPARE(stored("FormEditer_Width"), QStringLiteral("6000"));
+    QCOMPARE(stored("FormEditer_Height"), QStringLiteral("4500"));
+    QCOMPARE(stored("Editer_Top"), QStringLiteral("750"));
+    QCOMPARE(stored("Editer_Left"), QStringLiteral("1500"));
+    deleteClosedWindows();
+    QVERIFY(!m_viewer);
+}
+
+void tst_FrmEditer::closeWhileMinimisedKeepsPlaceButSavesColours()
+{
+    storeGeometry(6000, 4500, 750, 1500);
+    openHelp();
+    m_tp->colorDialog.answer = QColor(Qt::red);
+    child<QAction>("MniBackColor")->trigger();
+    m_viewer->showMinimized();
+    QTRY_VERIFY(m_viewer->isMinimized());
+    m_viewer->close();
+
+    QCOMPARE(m_tp->store.writeOrder, QStringList({"BackColor", "ForeColor"}));
+    QCOMPARE(stored("BackColor"), QStringLiteral("255"));
+    QCOMPARE(stored("FormEditer_Width"), QStringLiteral("6000"));
+    QCOMPARE(stored("FormEditer_Height"), QStringLiteral("4500"));
+    QCOMPARE(stored("Editer_Top"), QStringLiteral("750"));
+    QCOMPARE(stored("Editer_Left"), QStringLiteral("1500"));
+}
+
+void tst_FrmEditer::savedSettingsComeBack()
+{
+    storeGeometry(6000, 4500, 750, 1500);
+    m_tp->store.values.insert(QStringLiteral("ForeColor"), QStringLiteral("65280"));
+    openHelp();
+    QCOMPARE(m_viewer->frameGeometry(), QRect(100, 50, 400, 300));
+    QCOMPARE(child<QPlainTextEdit>("Text1")->palette().color(QPalette::Text), QColor(Qt::green));
+    QCOMPARE(child<QPlainTextEdit>("Text1")->palette().color(QPalette::Base), teal);
+
+    // Changed, closed and opened again: the file is read again and the changes are back.
+    m_tp->colorDialog.answer = QColor(Qt::blue);
+    child<QAction>("MniBackColor")->trigger();
+    child<QPushButton>("Command2")->click();
+    const QRect changed = m_viewer->frameGeometry();
+    child<QPushButton>("Command5")->click();
+    deleteClosedWindows();
+    writeHelpFile("new text\r\n");
+    openHelp();
+    QCOMPARE(m_viewer->frameGeometry(), changed);
+    QCOMPARE(child<QPlainTextEdit>("Text1")->palette().color(QPalette::Base), QColor(Qt::blue));
+    QCOMPARE(child<QPlainTextEdit>("Text1")->palette().color(QPalette::Text), QColor(Qt::green));
+    QCOMPARE(child<QPlainTextEdit>("Text1")->toPlainText(), QStringLiteral("new text\n"));
+}
+
+void tst_FrmEditer::helpWhileOpenClosesTheOldViewer()
+{
+    openHelp();
+    setOuterSize(QSize(500, 400));
+    m_viewer->move(30, 20);
+    QPointer<FrmEditer> old = m_viewer;
+
+    openHelp();
+    QVERIFY(m_viewer != old);
+    QVERIFY(m_viewer->isVisible());
+    QCOMPARE(stored("FormEditer_Width"), QStringLiteral("7500"));
+    QCOMPARE(m_viewer->frameGeometry(), QRect(30, 20, 500, 400));
+    deleteClosedWindows();
+    QVERIFY(!old);
+}
+
+void tst_FrmEditer::mainShutdownSavesTheViewer()
+{
+    FormZorvik main(m_tp->platform());
+    main.load();
+    main.openHelp();
+    QVERIFY(main.helpViewer());
+    QVERIFY(main.helpViewer()->isVisible());
+    main.close();
+
+    const QStringList &order = m_tp->store.writeOrder;
+    QVERIFY(order.contains(QStringLiteral("Editer_Left")));
+    QVERIFY(order.indexOf(QStringLiteral("Editer_Left")) < order.indexOf(QStringLiteral("TEVO_BackColor")));
+    QCOMPARE(stored("FormEditer_Width"), QString::number(1745 * 15));
+    deleteClosedWindows();
+}
+
+void tst_FrmEditer::colourCommand_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<std::optional<QColor>>("answer");
+    QTest::addColumn<QColor>("back");
+    QTest::addColumn<QColor>("fore");
+
+    const std::optional<QColor> cancel;
+    QTest::newRow("text colour, OK") << "MniFontColor" << std::optional<QColor>(Qt::red) << teal << QColor(Qt::red);
+    QTest::newRow("text colour, Cancel") << "MniFontColor" << cancel << teal << QColor(Qt::white);
+    QTest::newRow("background, OK") << "MniBackColor" << std::optional<QColor>(Qt::red) << QColor(Qt::red)
+                                    << QColor(Qt::white);
+    QTest::newRow("background, Cancel") << "MniBackColor" << cancel << teal << QColor(Qt::white);
+}
+
+void tst_FrmEditer::colourCommand()
+{
+    QFETCH(QString, item);
+    QFETCH(std::optional<QColor>, answer);
+    QFETCH(QColor, back);
+    QFETCH(QColor, fore);
+
+    openHelp();
+    m_tp->colorDialog.answer = answer;
+    child<QAction>(qPrintable(item))->trigger();
+    QCOMPARE(m_tp->colorDialog.openedOn.size(), 1);
+    const QPalette palette = child<QPlainTextEdit>("Text1")->palette();
+    QCOMPARE(palette.color(QPalette::Base), back);
+    QCOMPARE(palette.color(QPalette::Text), fore);
+}
+
+void tst_FrmEditer::colourDialogIsTheViewersOwn()
+{
+    // Another window's component has chosen blue.
+    ColorChoice other;
+    m_tp->colorDialog.answer = QColor(Qt::blue);
+    QVERIFY(other.run(nullptr, m_tp->colorDialog));
+
+    openHelp();
+    m_tp->colorDialog.answer = QColor(Qt::red);
+    child<QAction>("MniFontColor")->trigger();
+    QCOMPARE(m_tp->colorDialog.openedOn.last(), QColor(Qt::black));
+    m_tp->colorDialog.answer.reset();
+    child<QAction>("MniBackColor")->trigger();
+    QCOMPARE(m_tp->colorDialog.openedOn.last(), QColor(Qt::red));
+}
+
+void tst_FrmEditer::allCopy_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("two lines") << QByteArray("one\ntwo") << QStringLiteral("one\r\ntwo\r\n");
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void tst_FrmEditer::allCopy()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+
+    writeHelpFile(file);
+    openHelp();
+    auto *text1 = child<QPlainTextEdit>("Text1");
+    QTextCursor cursor = text1->textCursor();
+    cursor.movePosition(QTextCursor::NextCharacter);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    text1->setTextCursor(cursor);
+
+    child<QPushButton>("Command6")->click();
+    QCOMPARE(m_tp->clipboard.writes, 1);
+    QCOMPARE(m_tp->clipboard.text, text);
+    QVERIFY(!text1->textCursor().hasSelection());
+    QCOMPARE(text1->textCursor().position(), 0);
+}
+
+void tst_FrmEditer::copySelection_data()
+{
+    QTest::addColumn<bool>("selectAllFirst");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("copied");
+
+    // The text box holds "first line", "second line" and an empty last line.
+    QTest::newRow("nothing selected") << false << 3 << 3 << QString();
+    QTest::newRow("inside a line") << false << 0 << 5 << QStringLiteral("first");
+    QTest::newRow("across a break") << false << 6 << 17 << QStringLiteral("line\r\nsecond");
+    QTest::newRow("select all") << true << 0 << 0 << QStringLiteral("first line\r\nsecond line\r\n");
+}
+
+void tst_FrmEditer::copySelection()
+{
+    QFETCH(bool, selectAllFirst);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, copied);
+
+    openHelp();
+    auto *text1 = child<QPlainTextEdit>("Text1");
+    QTextCursor cursor = text1->textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    text1->setTextCursor(cursor);
+    if (selectAllFirst)
+        child<QAction>("MniAllSentaku")->trigger();
+
+    m_tp->clipboard.text = QStringLiteral("old");
+    child<QAction>("MniCopy")->trigger();
+    QCOMPARE(m_tp->clipboard.writes, 1);
+    QCOMPARE(m_tp->clipboard.text, copied);
+}
+
+QTEST_MAIN(tst_FrmEditer)
+#include "tst_frmediter.moc"
