@@ -1,8 +1,9 @@
 #include "platform/WindowDragger.h"
 
+#include "platform/WindowManagerMove.h"
+
 #include <QMouseEvent>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 // Small enough that the window follows at once, large enough that the jitter of a click or a
@@ -63,8 +64,7 @@ void WindowDragger::onMove(QMouseEvent *event)
     if (m_mode == Mode::pressed) {
         if ((global - m_pressGlobal).manhattanLength() < dragThreshold)
             return;
-        QWindow *handle = m_window->windowHandle();
-        if (handle && handle->startSystemMove()) {
+        if (WindowManagerMove::begin(m_window, m_pressGlobal)) {
             m_mode = Mode::system;
             return;
         }

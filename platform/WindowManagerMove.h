@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+namespace WindowManagerMove {
+
+// Hands an interactive move of `window` to the window manager, as if its caption bar had been
+// grabbed at `anchor` (global logical pixels), usually where the button went down. Returns
+// false where no window manager can do it; the caller then moves the window itself.
+bool begin(QWidget *window, QPoint anchor);
+
+} // namespace WindowManagerMove
