@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void cp932FileIsShown();
     void unreadableFile_data();
     void unreadableFile();
+    void unusualContentOpens_data();
+    void unusualContentOpens();
     void helpFilePath_data();
     void helpFilePath();
     void shippedHelpFileIsTheHelpText();
@@ -241,6 +244,7 @@ void tst_FrmEditer::unreadableFile_data()
     QTest::newRow("a folder named HELP.Dat") << QStringLiteral("folder");
     QTest::newRow("a link to an endless device") << QStringLiteral("device");
     QTest::newRow("not readable") << QStringLiteral("unreadable");
+    QTest::newRow("a named pipe nobody writes to") << QStringLiteral("fifo");
 }
 
 void tst_FrmEditer::unreadableFile()
@@ -255,6 +259,9 @@ void tst_FrmEditer::unreadableFile()
         if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
             QSKIP("no /dev/zero here");
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("fifo")) {
+        // Opening it for reading would wait for a writer for ever.
+        QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {path}) == 0);
     } else if (kind == QLatin1String("unreadable")) {
         writeHelpFile("text");
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
@@ -272,6 +279,33 @@ void tst_FrmEditer::unreadableFile()
     QCOMPARE(m_tp->messageBox.shown[0].caption, QStringLiteral("エラー"));
     QCOMPARE(m_tp->pointer.busyCalls, 1);
     QVERIFY(!m_tp->pointer.busy);
+}
+
+void tst_FrmEditer::unusualContentOpens_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("textLength");
+
+    QTest::newRow("NUL bytes") << QByteArray("a\0b\n\0", 5) << qsizetype(8);
+    QTest::newRow("one 10 MB line") << QByteArray(10 * 1024 * 1024, 'x') << qsizetype(10 * 1024 * 1024 + 2);
+    // 80-byte lines: 79 characters and a CR LF each in the text.
+    QTest::newRow("50 MB file") << QByteArray(79, 'x').append('\n').repeated(655360) << qsizetype(655360) * 81;
+}
+
+void tst_FrmEditer::unusualContentOpens()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, textLength);
+
+    writeHelpFile(bytes);
+    bytes.clear();
+    openHelp();
+    QVERIFY(m_viewer->isVisible());
+    QVERIFY(m_tp->messageBox.shown.isEmpty());
+    QVERIFY(!m_tp->pointer.busy);
+    child<QPushButton>("Command6")->click();
+    QCOMPARE(m_tp->clipboard.text.size(), textLength);
+    QVERIFY(m_tp->clipboard.text.endsWith(QLatin1String("\r\n")));
 }
 
 void tst_FrmEditer::helpFilePath_data()
