@@ -76,9 +76,12 @@ void place(QWidget *widget, const TwipsRect &r)
     widget->setGeometry(Twips::toPixels(r.left, r.top, r.width, r.height));
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const TwipsRect &r)
+// The captions are English words; a screen reader names the buttons in Japanese.
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &spoken,
+                        const TwipsRect &r)
 {
     auto *button = new QPushButton(caption, parent);
+    button->setAccessibleName(spoken);
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(fontOf(toolbarFontFamily, buttonFontPoints));
     place(button, r);
@@ -141,14 +144,15 @@ void FrmEditer::createControls()
     m_Picture1->setAutoFillBackground(true);
     m_Picture1->setGeometry(0, 0, width(), Twips::toPixels(picture1Height));
 
-    m_Command1 = makeButton(m_Picture1, "Command1", QStringLiteral("UP"), command1Place);
-    m_Command2 = makeButton(m_Picture1, "Command2", QStringLiteral("DOWN"), command2Place);
-    m_Command3 = makeButton(m_Picture1, "Command3", QStringLiteral("NARROW"), command3Place);
-    m_Command4 = makeButton(m_Picture1, "Command4", QStringLiteral("WIDE"), command4Place);
-    m_Command6 = makeButton(m_Picture1, "Command6", QStringLiteral("ALL COPY"), command6Place);
-    m_Command5 = makeButton(m_Picture1, "Command5", QStringLiteral("CLOSE"), command5Place);
+    m_Command1 = makeButton(m_Picture1, "Command1", QStringLiteral("UP"), QStringLiteral("高さを縮める"), command1Place);
+    m_Command2 = makeButton(m_Picture1, "Command2", QStringLiteral("DOWN"), QStringLiteral("高さを伸ばす"), command2Place);
+    m_Command3 = makeButton(m_Picture1, "Command3", QStringLiteral("NARROW"), QStringLiteral("幅を縮める"), command3Place);
+    m_Command4 = makeButton(m_Picture1, "Command4", QStringLiteral("WIDE"), QStringLiteral("幅を広げる"), command4Place);
+    m_Command6 = makeButton(m_Picture1, "Command6", QStringLiteral("ALL COPY"), QStringLiteral("すべてコピー"), command6Place);
+    m_Command5 = makeButton(m_Picture1, "Command5", QStringLiteral("CLOSE"), QStringLiteral("閉じる"), command5Place);
 
     m_Text1 = new QPlainTextEdit(m_client);
+    m_Text1->setAccessibleName(QStringLiteral("ヘルプの本文"));
     m_Text1->setObjectName(QStringLiteral("Text1"));
     place(m_Text1, text1Place);
     m_Text1->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -7,6 +7,7 @@
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
 #include "platform/WindowDragger.h"
+#include "platform/WindowPlace.h"
 #include "uptime/ControlEvents.h"
 #include "uptime/DisplayMode.h"
 #include "uptime/PictureBox.h"
@@ -305,7 +306,7 @@ void FormZorvik::saveColours()
 
 void FormZorvik::savePosition()
 {
-    const QPoint at = pos();
+    const QPoint at = WindowPlace::topLeft(this);
     m_settings.writePosition(Key::TEVO_Top, Twips::fromPixels(at.y()));
     m_settings.writePosition(Key::TEVO_Left, Twips::fromPixels(at.x()));
 }

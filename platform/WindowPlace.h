@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+namespace WindowPlace {
+
+// Where the window's top-left corner is on the desktop, as the window system has it. Qt's own
+// idea can be stale on X11: when the window manager frames a window that opened at a place of
+// its own choosing, Qt may last hear of the frame's first position and not of the placement.
+QPoint topLeft(const QWidget *window);
+
+} // namespace WindowPlace

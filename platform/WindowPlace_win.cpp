@@ -1,0 +1,9 @@
+#include "platform/WindowPlace.h"
+
+#include <QWidget>
+
+QPoint WindowPlace::topLeft(const QWidget *window)
+{
+    // The system keeps Qt's geometry up to date there.
+    return window->pos();
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/python3
+"""Prints, one per line, role and name of every accessible object of the application named in
+argv[1], as a screen reader sees them over AT-SPI. Run with the session bus of the program."""
+
+import sys
+
+import pyatspi
+
+
+def walk(node, out, depth=0):
+    if node is None or depth > 20:
+        return
+    out.append("%s\t%s" % (node.getRoleName(), node.name))
+    for i in range(node.childCount):
+        walk(node.getChildAtIndex(i), out, depth + 1)
+
+
+def main():
+    desktop = pyatspi.Registry.getDesktop(0)
+    out = []
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == sys.argv[1]:
+            walk(app, out)
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,587 @@
+"""Fixture for the end-to-end tests: the real program on a private X server under a real window
+manager, driven with real input and read back from the window system, the settings file and
+screenshots.
+
+Each test class gets its own Xvfb and openbox; each test gets a fresh settings directory and
+starts the program itself, as often as it needs.
+"""
+
+import atexit
+import configparser
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+
+APP_TITLE = "Virelta for Windows95"
+MAIN_TITLE = "Form1"
+SETTINGS_FILE = "WIN_ZORVIK.conf"
+TWIPS_PER_PIXEL = 15
+
+# Window-relative places in pixels, framed layout.
+PLATE = (5, 45)          # frame plate, below the left lamp
+PLATE_RIGHT = (180, 45)  # frame plate, right of the pin lamp
+PANEL = (30, 13)         # dark panel above the text line
+TEXT = (92, 29)          # middle of the time text
+OPTIONS_LAMP = (16, 25)
+PIN_LAMP = (166, 25)
+PANEL_RECT = (25, 10, 134, 31)
+TEXT_RECT = (25, 18, 134, 22)
+LAMP_RECTS = ((9, 9, 15, 32), (159, 9, 15, 32))
+FRAMED_SIZE = (186, 52)
+
+XDOTOOL_TIMEOUT = 10
+START_TIMEOUT = 10
+
+# Every process the fixture starts, so that nothing outlives an interrupted run.
+_children = set()
+
+
+def _reap_children():
+    for proc in list(_children):
+        if proc.poll() is None:
+            proc.kill()
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                pass
+        _children.discard(proc)
+
+
+atexit.register(_reap_children)
+
+
+def _read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read().strip()
+
+
+def _spawn(args, env, **kwargs):
+    proc = subprocess.Popen(args, env=env, **kwargs)
+    _children.add(proc)
+    return proc
+
+
+def _stop(proc, sig=signal.SIGTERM, timeout=5):
+    """Ends a process the fixture started; returns its exit status."""
+    if proc.poll() is None:
+        proc.send_signal(sig)
+        try:
+            proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait(timeout=5)
+    _children.discard(proc)
+    return proc.returncode
+
+
+_program_from_argv = None
+
+
+def program_path():
+    """The program under test: --virelta=PATH, else $VIRELTA, else the default build's."""
+    global _program_from_argv
+    for i, arg in enumerate(sys.argv[1:], 1):
+        if arg.startswith("--virelta="):
+            _program_from_argv = arg.split("=", 1)[1]
+            del sys.argv[i]
+            break
+    path = _program_from_argv or os.environ.get("VIRELTA") or os.path.join(REPO, "build", "virelta")
+    return os.path.abspath(path)
+
+
+def title_pattern(title):
+    """An exact-match pattern for xdotool's POSIX regular expressions."""
+    return "^" + re.sub(r"([.^$*+?()\[\]{}|\\])", r"\\\1", title) + "$"
+
+
+def wait_until(predicate, timeout=5.0, interval=0.05, message=None):
+    """Polls predicate until it returns something true; returns that value or fails."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(message or "condition not met within %.1f s" % timeout)
+        time.sleep(interval)
+
+
+class XError(RuntimeError):
+    pass
+
+
+class Display:
+    """A private Xvfb with openbox running on it."""
+
+    def __init__(self, workdir, logdir=None, name="display", monitors=None):
+        """monitors: (width, height, x, y) of each monitor, for a desktop of several."""
+        self.workdir = workdir
+        self.monitors = monitors
+        self.xvfb_log = os.path.join(logdir or workdir, name + "-xvfb.log")
+        self.wm_log = os.path.join(logdir or workdir, name + "-openbox.log")
+        self.env = None
+        self.xvfb = None
+        self.wm = None
+        self._held = set()
+
+    def _screen_args(self):
+        if not self.monitors:
+            return ["-screen", "0", "1280x800x24"]
+        width = max(x + w for w, h, x, y in self.monitors)
+        height = max(y + h for w, h, x, y in self.monitors)
+        return ["-screen", "0", "%dx%dx24" % (width, height)]
+
+    def _set_monitors(self):
+        # RandR monitors over the one screen, which is how Qt learns of several.
+        for i, (w, h, x, y) in enumerate(self.monitors):
+            output = "screen" if i == 0 else "none"
+            # The physical size only has to look plausible: 96 dots per inch.
+            self.run(["xrandr", "--setmonitor", "monitor%d" % i,
+                      "%d/%dx%d/%d+%d+%d" % (w, round(w * 25.4 / 96), h, round(h * 25.4 / 96), x, y), output])
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        log = open(self.xvfb_log, "wb")
+        try:
+            self.xvfb = _spawn(
+                # -noreset: by default the server resets when its last client leaves, and a client
+                # that connects during the reset (openbox right after the readiness probe) fails.
+                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset"] + self._screen_args(),
+                env=os.environ.copy(), pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
+        finally:
+            os.close(write_end)
+            log.close()
+        number = b""
+        deadline = time.monotonic() + 15
+        while not number.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+                os.close(read_end)
+                raise XError("Xvfb did not report its display")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                os.close(read_end)
+                raise XError("Xvfb ended before reporting its display: see " + self.xvfb_log)
+            number += chunk
+        os.close(read_end)
+
+        env = os.environ.copy()
+        env["DISPLAY"] = ":" + number.decode().strip()
+        env.pop("XAUTHORITY", None)
+        # The program must choose X11 itself, as on a plain X session.
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("QT_QPA_PLATFORM", None)
+        # With no session bus, libdbus would start a dbus-daemon per client that outlives the test.
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.workdir, "no-session-bus")
+        self.env = env
+        wait_until(lambda: self.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTED"], check=False).returncode == 0,
+                   timeout=10, message="the X server does not answer")
+        if self.monitors:
+            self._set_monitors()
+
+        wm_log = open(self.wm_log, "wb")
+        try:
+            self.wm = _spawn(["openbox", "--sm-disable"], env=env, stdout=wm_log, stderr=subprocess.STDOUT)
+        finally:
+            wm_log.close()
+        # A window mapped before the window manager manages the screen stays unmapped.
+        wait_until(self._wm_ready, timeout=10, message="openbox did not become ready")
+
+    def _wm_ready(self):
+        if self.wm.poll() is not None:
+            probe = self.run(["xdpyinfo"], check=False)
+            raise XError("openbox ended with status %s: %s\nxdpyinfo on %s: %s %s\nXvfb %s: %s"
+                         % (self.wm.returncode, _read(self.wm_log), self.env["DISPLAY"], probe.returncode,
+                            probe.stderr.strip() or probe.stdout[:200],
+                            "is running" if self.xvfb.poll() is None else "ended with %s" % self.xvfb.returncode,
+                            _read(self.xvfb_log)))
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
+        match = re.search(r"window id # (0x[0-9a-f]+)", out)
+        if not match:
+            return False
+        name = self.run(["xprop", "-id", match.group(1), "_NET_WM_NAME"], check=False).stdout
+        return "Openbox" in name
+
+    def stop(self):
+        if self.wm:
+            _stop(self.wm)
+        if self.xvfb:
+            _stop(self.xvfb)
+
+    def run(self, args, check=True, timeout=XDOTOOL_TIMEOUT):
+        result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=timeout)
+        if check and result.returncode != 0:
+            raise XError("%s failed (%d): %s" % (" ".join(args), result.returncode, result.stderr.strip()))
+        return result
+
+    # Window system queries.
+
+    def window_info(self, wid):
+        """xwininfo of a window: absolute position, size, map state, override-redirect."""
+        out = self.run(["xwininfo", "-id", str(wid)]).stdout
+
+        def field(name):
+            return re.search(r"^\s*" + re.escape(name) + r":\s*(.+)$", out, re.M).group(1).strip()
+
+        return {
+            "x": int(field("Absolute upper-left X")),
+            "y": int(field("Absolute upper-left Y")),
+            "width": int(field("Width")),
+            "height": int(field("Height")),
+            "viewable": field("Map State") == "IsViewable",
+            "override_redirect": field("Override Redirect State") == "yes",
+        }
+
+    def geometry(self, wid):
+        info = self.window_info(wid)
+        return info["x"], info["y"], info["width"], info["height"]
+
+    def prop(self, wid, name):
+        """The value text of a window property, or None when it is not set."""
+        out = self.run(["xprop", "-id", str(wid), name]).stdout.strip()
+        if "not found" in out or "no such atom" in out or "=" not in out:
+            return None
+        return out.split("=", 1)[1].strip()
+
+    def net_wm_state(self, wid):
+        value = self.prop(wid, "_NET_WM_STATE")
+        return set(a.strip() for a in value.split(",")) if value else set()
+
+    def frame_extents(self, wid):
+        value = self.prop(wid, "_NET_FRAME_EXTENTS")
+        return tuple(int(v) for v in value.split(",")) if value else None
+
+    def parent(self, wid):
+        out = self.run(["xwininfo", "-children", "-id", str(wid)]).stdout
+        return int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)
+
+    def search(self, *criteria, viewable=True):
+        """Ids of the (viewable) windows that meet every criterion (xdotool search terms)."""
+        args = ["xdotool", "search", "--all"] + (["--onlyvisible"] if viewable else []) + list(criteria)
+        result = self.run(args, check=False)
+        return [int(line) for line in result.stdout.split()]
+
+    # Input.
+
+    def pointer(self):
+        out = self.run(["xdotool", "getmouselocation", "--shell"]).stdout
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+    def move_pointer(self, x, y):
+        # --sync waits for the pointer to move, so it would wait for ever when it is there already.
+        if self.pointer() == (x, y):
+            return
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
+    def press(self, button=1):
+        self.run(["xdotool", "mousedown", str(button)])
+        self._held.add(button)
+
+    def release(self, button=1):
+        self.run(["xdotool", "mouseup", str(button)])
+        self._held.discard(button)
+
+    def held_buttons(self):
+        return sorted(self._held)
+
+    def click(self, x, y, button=1):
+        self.move_pointer(x, y)
+        self.run(["xdotool", "click", str(button)])
+
+    def double_click(self, x, y, button=1):
+        self.move_pointer(x, y)
+        self.run(["xdotool", "click", "--repeat", "2", "--delay", "80", str(button)])
+
+    def keys(self, *names):
+        self.run(["xdotool", "key", "--delay", "60"] + list(names))
+
+    def type_text(self, text):
+        self.run(["xdotool", "type", "--delay", "40", text])
+
+    # Pictures.
+
+    def screenshot(self, path, wid=None, region=None):
+        """Grabs a window, or a region (x, y, w, h) of the screen, to a PNG; returns its pixels."""
+        if wid is not None:
+            self.run(["import", "-window", str(wid), path])
+        else:
+            x, y, w, h = region
+            self.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", path])
+        return Image.read(path)
+
+
+class Image:
+    """Pixels of a picture file, read through ImageMagick as a binary PPM."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    @classmethod
+    def read(cls, path):
+        ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
+                             timeout=XDOTOOL_TIMEOUT, check=True).stdout
+        # P6 <width> <height> <maxval> then one whitespace byte, then the pixels.
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        width, height = int(match.group(1)), int(match.group(2))
+        return cls(width, height, ppm[match.end():])
+
+    def is_flat(self):
+        return self.data == self.data[:3] * (self.width * self.height)
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+    def pixels(self, rect, exclude=()):
+        x0, y0, w, h = rect
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                if not any(ex <= x < ex + ew and ey <= y < ey + eh for ex, ey, ew, eh in exclude):
+                    yield self.pixel(x, y)
+
+    def dominant(self, rect, exclude=()):
+        counts = {}
+        for p in self.pixels(rect, exclude):
+            counts[p] = counts.get(p, 0) + 1
+        return max(counts, key=counts.get)
+
+    def count_near(self, rect, colour, tolerance=8):
+        return sum(1 for p in self.pixels(rect)
+                   if all(abs(a - b) <= tolerance for a, b in zip(p, colour)))
+
+
+def colorref_to_rgb(value):
+    return value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF
+
+
+class Gadget:
+    """One run of the program."""
+
+    def __init__(self, display, path, config_home, runtime_dir, logdir, run_number, wait=True):
+        self.display = display
+        env = dict(display.env)
+        env["XDG_CONFIG_HOME"] = config_home
+        env["XDG_RUNTIME_DIR"] = runtime_dir
+        self.log_path = os.path.join(logdir, "virelta-%d.log" % run_number)
+        log = open(self.log_path, "wb")
+        try:
+            self.proc = _spawn([path], env=env, stdout=log, stderr=subprocess.STDOUT)
+        finally:
+            log.close()
+        self.wid = None
+        if wait:
+            self.wait_mapped()
+
+    def wait_mapped(self):
+        try:
+            self.wid = wait_until(self._main_window, timeout=START_TIMEOUT,
+                                  message="the window %r was not mapped within %d s" % (MAIN_TITLE, START_TIMEOUT))
+        except AssertionError as e:
+            windows = []
+            for w in self.display.search("--pid", str(self.proc.pid), viewable=False):
+                try:
+                    windows.append((hex(w), self.display.window_info(w)))
+                except XError:
+                    pass  # gone in the meantime
+            self.kill()
+            raise AssertionError("%s; the program's windows: %s; its output:\n%s"
+                                 % (e, windows, self.log())) from None
+
+    def _main_window(self):
+        if self.proc.poll() is not None:
+            raise AssertionError("the program ended with status %s at start" % self.proc.returncode)
+        for wid in self.display.search("--pid", str(self.proc.pid), "--name", title_pattern(MAIN_TITLE)):
+            if self.display.window_info(wid)["viewable"]:
+                return wid
+        return None
+
+    def log(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    @property
+    def running(self):
+        return self.proc.poll() is None
+
+    def windows(self):
+        """Ids of this run's viewable windows."""
+        return self.display.search("--pid", str(self.proc.pid))
+
+    def popups(self):
+        return [w for w in self.windows() if self.display.window_info(w)["override_redirect"]]
+
+    def wait_for_window(self, title, timeout=5.0):
+        return wait_until(lambda: (self.display.search("--pid", str(self.proc.pid), "--name", title_pattern(title))
+                                   or [None])[0],
+                          timeout=timeout, message="no window titled %r appeared" % title)
+
+    def wait_gone(self, wid, timeout=5.0):
+        wait_until(lambda: wid not in self.windows(), timeout=timeout,
+                   message="window %#x is still shown" % wid)
+
+    def geometry(self):
+        return self.display.geometry(self.wid)
+
+    def net_wm_state(self):
+        return self.display.net_wm_state(self.wid)
+
+    def at(self, place):
+        """Screen position of a window-relative pixel."""
+        x, y, _, _ = self.geometry()
+        return x + place[0], y + place[1]
+
+    def click(self, place, button=1):
+        self.display.click(*self.at(place), button=button)
+
+    def double_click(self, place):
+        self.display.double_click(*self.at(place))
+
+    def drag(self, place, dx, dy):
+        """Left press on a window-relative pixel, move the pointer by (dx, dy) as a hand does,
+        release. Returns where the window must then be: moved by the pointer's travel."""
+        d = self.display
+        x0, y0, _, _ = self.geometry()
+        x, y = x0 + place[0], y0 + place[1]
+        d.move_pointer(x, y)
+        d.press(1)
+        # The first pixels one at a time, past the drag threshold, then a pause as a hand makes:
+        # the window manager takes the move over only after the program has seen that motion.
+        n = max(abs(dx), abs(dy))
+        for i in range(1, min(6, n) + 1):
+            d.move_pointer(x + round(dx * i / n), y + round(dy * i / n))
+            time.sleep(0.03)
+        time.sleep(0.3)
+        d.move_pointer(x + dx // 2, y + dy // 2)
+        d.move_pointer(x + dx, y + dy)
+        d.release(1)
+        return x0 + dx, y0 + dy
+
+    def wait_exit(self, timeout=10.0):
+        try:
+            return self.proc.wait(timeout=timeout)
+        finally:
+            _children.discard(self.proc)
+
+    def terminate(self, sig=signal.SIGTERM):
+        self.proc.send_signal(sig)
+        return self.wait_exit()
+
+    def kill(self):
+        return _stop(self.proc, signal.SIGKILL)
+
+
+class GadgetTestCase(unittest.TestCase):
+    """Base class: a display per class, a settings directory per test."""
+
+    program = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.program = program_path()
+        if not os.access(cls.program, os.X_OK):
+            raise unittest.SkipTest("the program %s is not built" % cls.program)
+        cls.artifacts = os.environ.get("VIRELTA_ARTIFACTS") or os.path.join(
+            os.path.dirname(cls.program), "test-artifacts")
+        os.makedirs(cls.artifacts, exist_ok=True)
+        cls.class_dir = tempfile.mkdtemp(prefix="virelta-e2e-")
+        cls.addClassCleanup(shutil.rmtree, cls.class_dir, ignore_errors=True)
+        cls.display = Display(cls.class_dir, cls.artifacts, cls.__name__)
+        cls.addClassCleanup(cls.display.stop)
+        cls.display.start()
+
+    def setUp(self):
+        self.test_dir = tempfile.mkdtemp(prefix="test-", dir=self.class_dir)
+        self.runs = []
+        self.fresh_settings()
+        self.addCleanup(self._cleanup_runs)
+        # Park the pointer where no window of the program is, so no test starts over one.
+        self.display.move_pointer(1000, 700)
+
+    def _cleanup_runs(self):
+        for run in self.runs:
+            if run.running:
+                run.kill()
+        # A test that failed with a button held would leave it held for the next test.
+        for button in self.display.held_buttons():
+            self.display.release(button)
+
+    def run(self, result=None):
+        if result is None:
+            return super().run(result)
+        before = len(result.failures) + len(result.errors)
+        try:
+            return super().run(result)
+        finally:
+            # Keep the program's output with the artifacts when something went wrong.
+            if len(result.failures) + len(result.errors) > before:
+                for i, run in enumerate(getattr(self, "runs", ()), 1):
+                    shutil.copy(run.log_path, os.path.join(self.artifacts, "%s-run%d.log" % (self.id(), i)))
+
+    def fresh_settings(self):
+        """A new, empty settings directory (and runtime directory) for the next start."""
+        self.config_home = tempfile.mkdtemp(prefix="config-", dir=self.test_dir)
+        self.runtime_dir = tempfile.mkdtemp(prefix="runtime-", dir=self.test_dir)
+
+    def launch(self):
+        run = Gadget(self.display, self.program, self.config_home, self.runtime_dir, self.test_dir,
+                     len(self.runs) + 1, wait=False)
+        self.runs.append(run)  # first, so that its output is kept even if it never shows
+        run.wait_mapped()
+        return run
+
+    @property
+    def settings_path(self):
+        return os.path.join(self.config_home, SETTINGS_FILE)
+
+    def settings(self):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        if not parser.read(self.settings_path, encoding="utf-8"):
+            self.fail("no settings file at %s" % self.settings_path)
+        self.assertIn("Settings", parser, "the settings file has no [Settings] section")
+        return dict(parser["Settings"])
+
+    def seed_settings(self, **values):
+        with open(self.settings_path, "w", encoding="utf-8") as f:
+            f.write("[Settings]\n")
+            for key, value in values.items():
+                f.write("%s=%s\n" % (key, value))
+
+    def artifact(self, name):
+        return os.path.join(self.artifacts, name)
+
+    def screenshot(self, run, name):
+        """The program's window as a picture, once it is drawn: mapped but not yet painted, it is
+        one flat colour, which no drawn state of it is."""
+        path = self.artifact(name)
+
+        def drawn():
+            image = self.display.screenshot(path, wid=run.wid)
+            return None if image.is_flat() else image
+
+        return wait_until(drawn, timeout=3, message="the window is not drawn: see " + path)
+
+    def wait_geometry(self, run, expected, timeout=5.0, msg=None):
+        """Waits until the window is at (x, y) with (width, height) = expected; returns it."""
+        expected = tuple(expected)
+        try:
+            return wait_until(lambda: run.geometry() == expected and expected, timeout=timeout)
+        except AssertionError:
+            pass
+        self.fail("%s: window at %s, expected %s" % (msg or "geometry", run.geometry(), expected))
+
+
+def main():
+    program_path()  # takes --virelta=PATH off the command line before unittest sees it
+    unittest.main(module="__main__", verbosity=2)

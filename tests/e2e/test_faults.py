@@ -1,0 +1,235 @@
+#!/usr/bin/python3
+"""What the program does when things go wrong around it: killed outright, its X server gone,
+two copies at once, a settings folder it may not write, a damaged settings file, a saved
+place on a screen that is gone."""
+
+import configparser
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import harness  # noqa: E402
+from harness import FRAMED_SIZE, PIN_LAMP, PLATE, TWIPS_PER_PIXEL, wait_until  # noqa: E402
+
+MAIN_KEYS = ("TEVO_BackColor", "TEVO_ForeColor", "TEVO_Top", "TEVO_Left", "TEVO_TorB",
+             "TEVO_BigSmall", "TEVO_FrameNumber")
+SAVED = {"TEVO_BackColor": "255", "TEVO_ForeColor": "16711680", "TEVO_Top": "1500",
+         "TEVO_Left": "3000", "TEVO_TorB": "1", "TEVO_BigSmall": "0", "TEVO_FrameNumber": "2"}
+
+
+def parse_settings(path):
+    """The [Settings] section of a file, which must be a valid INI file."""
+    parser = configparser.ConfigParser(interpolation=None, strict=True)
+    parser.optionxform = str
+    with open(path, encoding="utf-8") as f:
+        parser.read_file(f)
+    return dict(parser["Settings"])
+
+
+def assert_clean_main_settings(test, stored):
+    for key in MAIN_KEYS:
+        test.assertIn(key, stored)
+        test.assertRegex(stored[key], r"^-?\d+$", "%s is not a plain number" % key)
+
+
+class KillTest(harness.GadgetTestCase):
+
+    def test_sigkill_while_running_leaves_the_file_as_it_was(self):
+        self.seed_settings(**SAVED)
+        with open(self.settings_path, "rb") as f:
+            before = f.read()
+        run = self.launch()
+        run.click(PIN_LAMP)  # a change that a normal close would save
+        self.assertEqual(run.kill(), -signal.SIGKILL)
+        with open(self.settings_path, "rb") as f:
+            self.assertEqual(f.read(), before)
+
+    def test_sigkill_in_the_middle_of_the_shutdown_write_never_leaves_half_a_file(self):
+        self.seed_settings(**SAVED)
+        old = parse_settings(self.settings_path)
+        # Kill at a spread of moments after asking for the shutdown, the write among them.
+        for delay_ms in (0, 1, 2, 3, 5, 8, 12, 20):
+            with self.subTest(kill_after_ms=delay_ms):
+                run = self.launch()
+                x, y = run.at((0, 0))
+                subprocess.run(["xdotool", "windowmove", str(run.wid), str(x + 15), str(y)],
+                               env=self.display.env, check=True)
+                wait_until(lambda: run.geometry()[0] == x + 15, timeout=3)
+                run.proc.send_signal(signal.SIGTERM)
+                time.sleep(delay_ms / 1000)
+                if run.running:
+                    run.proc.send_signal(signal.SIGKILL)
+                run.wait_exit()
+                stored = parse_settings(self.settings_path)
+                self.assertIn(stored, (old, dict(old, TEVO_Left=str((x + 15) * TWIPS_PER_PIXEL))))
+                old = stored
+        # And the next normal run still saves.
+        run = self.launch()
+        self.assertEqual(run.terminate(), 0)
+        assert_clean_main_settings(self, parse_settings(self.settings_path))
+
+
+class XServerGoneTest(harness.GadgetTestCase):
+
+    def test_the_settings_reach_the_file_when_the_x_server_goes_away(self):
+        own = harness.Display(self.test_dir)
+        self.addCleanup(own.stop)
+        own.start()
+        run = harness.Gadget(own, self.program, self.config_home, self.runtime_dir, self.test_dir, 1)
+        self.runs.append(run)
+        run.click(PIN_LAMP)
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" not in run.net_wm_state(), timeout=3)
+        x, y = run.drag(PLATE, 200, 100)
+        wait_until(lambda: run.geometry()[:2] == (x, y), timeout=3)
+        own.xvfb.kill()  # the session dies without a close request
+        self.assertEqual(run.wait_exit(), 1)
+        self.assertIn("The X11 connection broke", run.log())
+        stored = parse_settings(self.settings_path)
+        self.assertEqual(stored["TEVO_TorB"], "1")
+        self.assertEqual((stored["TEVO_Left"], stored["TEVO_Top"]),
+                         (str(x * TWIPS_PER_PIXEL), str(y * TWIPS_PER_PIXEL)))
+
+
+class TwoCopiesTest(harness.GadgetTestCase):
+
+    def test_both_run_and_the_last_to_close_wins(self):
+        first = self.launch()
+        second = self.launch()
+        self.assertNotEqual(first.wid, second.wid)
+        subprocess.run(["xdotool", "windowmove", str(second.wid), "400", "300"],
+                       env=self.display.env, check=True)
+        wait_until(lambda: second.geometry()[:2] == (400, 300), timeout=3)
+        first.click(PIN_LAMP)
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" not in first.net_wm_state(), timeout=3)
+
+        self.assertEqual(first.terminate(), 0)
+        stored = parse_settings(self.settings_path)
+        self.assertEqual((stored["TEVO_TorB"], stored["TEVO_Left"]), ("1", "0"))
+        self.assertTrue(second.running)
+        self.assertEqual(second.terminate(), 0)
+        stored = parse_settings(self.settings_path)
+        self.assertEqual((stored["TEVO_TorB"], stored["TEVO_Left"], stored["TEVO_Top"]),
+                         ("0", str(400 * TWIPS_PER_PIXEL), str(300 * TWIPS_PER_PIXEL)))
+
+
+class UnwritableSettingsTest(harness.GadgetTestCase):
+
+    def test_a_read_only_settings_folder_still_closes_normally_and_says_so_once(self):
+        os.chmod(self.config_home, 0o555)
+        self.addCleanup(os.chmod, self.config_home, 0o755)
+        program = self.program
+        if os.geteuid() == 0:
+            # Root writes through permissions; run the program as nobody instead, from a copy
+            # that nobody may reach.
+            for folder in (self.class_dir, self.test_dir):
+                os.chmod(folder, 0o755)
+            os.chmod(self.runtime_dir, 0o700)
+            os.chown(self.runtime_dir, 65534, 65534)
+            copy = os.path.join(self.test_dir, "virelta")
+            shutil.copy(self.program, copy)
+            program = os.path.join(self.test_dir, "as-nobody")
+            with open(program, "w") as f:
+                f.write("#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups %s\n" % copy)
+            os.chmod(program, 0o755)
+        run = harness.Gadget(self.display, program, self.config_home, self.runtime_dir, self.test_dir, 1)
+        self.runs.append(run)
+        self.assertEqual(run.terminate(), 0)
+        complaints = [line for line in run.log().splitlines() if line.startswith("virelta:")]
+        self.assertEqual(len(complaints), 1, run.log())
+        self.assertIn("not saved", complaints[0])
+        self.assertIn(self.config_home, complaints[0])
+        self.assertFalse(os.path.exists(self.settings_path))
+
+
+class DamagedSettingsTest(harness.GadgetTestCase):
+    """Each damaged file: the program starts (defaults for what it cannot read), and its close
+    leaves a valid file with every main setting a plain number."""
+
+    def write(self, content):
+        with open(self.settings_path, "wb") as f:
+            f.write(content)
+
+    def start_and_close(self):
+        run = self.launch()
+        geometry = run.geometry()
+        self.assertEqual(run.terminate(), 0)
+        stored = parse_settings(self.settings_path)
+        assert_clean_main_settings(self, stored)
+        return geometry, stored, run
+
+    def test_damaged_files(self):
+        rng = random.Random(20261220)
+        every_key_bad = "".join("%s=%s\n" % (k, v) for k, v in zip(
+            MAIN_KEYS, ("abc", "", "1.5", "-99999999999999999999", "99999999999999999999", "0x10", "１")))
+        cases = (
+            ("empty", b"", (0, 0)),
+            ("random bytes", bytes(rng.randrange(256) for _ in range(4096)), (0, 0)),
+            ("10 MB of junk lines", b"[Junk]\n" + b"k=v\n" * (10 * 1024 * 1024 // 4), (0, 0)),
+            ("unreadable values for every key", ("[Settings]\n" + every_key_bad).encode(), (0, 0)),
+            ("negative and fractional", b"[Settings]\nTEVO_Left=-1500\nTEVO_Top=7.5\n", (-100, 0)),
+            ("huge", b"[Settings]\nTEVO_Left=4294967296\nTEVO_Top=2147483648\n", (0, 0)),
+            ("duplicated keys and sections",
+             b"[Settings]\nTEVO_Left=1500\n[Other]\nx=1\n[Settings]\nTEVO_Left=1500\nTEVO_Top=750\n", (100, 50)),
+            ("Windows line endings", b"[Settings]\r\nTEVO_Left=1500\r\nTEVO_Top=750\r\n", (100, 50)),
+            ("no [Settings] section", b"TEVO_Left=1500\nTEVO_Top=750\n", (0, 0)),
+        )
+        for name, content, place in cases:
+            with self.subTest(file=name):
+                self.fresh_settings()
+                self.write(content)
+                geometry, _, run = self.start_and_close()
+                self.assertEqual(geometry[:2], place, run.log())
+
+    def test_a_folder_where_the_file_should_be(self):
+        os.mkdir(self.settings_path)
+        run = self.launch()
+        self.assertEqual(run.geometry(), (0, 0) + FRAMED_SIZE)
+        self.assertEqual(run.terminate(), 0)
+        complaints = [line for line in run.log().splitlines() if line.startswith("virelta:")]
+        self.assertEqual(len(complaints), 1, run.log())
+        self.assertIn("is a folder", complaints[0])
+
+
+class ScreensTest(harness.GadgetTestCase):
+    """Two monitors side by side: a place on the second is kept, a place on a monitor that is
+    no longer there is given up for the origin of the first."""
+
+    def start_on(self, display, left, top):
+        self.fresh_settings()
+        self.seed_settings(TEVO_Left=left * TWIPS_PER_PIXEL, TEVO_Top=top * TWIPS_PER_PIXEL)
+        run = harness.Gadget(display, self.program, self.config_home, self.runtime_dir, self.test_dir,
+                             len(self.runs) + 1)
+        self.runs.append(run)
+        return run
+
+    def test_places_on_two_screens_and_on_a_screen_that_is_gone(self):
+        two = harness.Display(self.test_dir, name="two-screens", monitors=((1280, 800, 0, 0), (1024, 768, 1280, 0)))
+        self.addCleanup(two.stop)
+        two.start()
+        run = self.start_on(two, 1500, 300)
+        self.assertEqual(run.geometry(), (1500, 300) + FRAMED_SIZE, "on the second screen")
+        self.assertEqual(run.terminate(), 0)
+        self.assertEqual(parse_settings(self.settings_path)["TEVO_Left"], str(1500 * TWIPS_PER_PIXEL))
+
+        # The same place on the one-screen display of this class: that monitor is gone.
+        run = self.start_on(self.display, 1500, 300)
+        self.assertEqual(run.geometry(), (0, 0) + FRAMED_SIZE, "rescued from a screen that is gone")
+        # Partly off the only screen is where the user put it.
+        run.kill()
+        run = self.start_on(self.display, 1200, -20)
+        self.assertEqual(run.geometry(), (1200, -20) + FRAMED_SIZE, "partly off the screen")
+        # Closed where it opened, without a move: the place the window manager gave it is saved.
+        self.assertEqual(run.terminate(), 0)
+        stored = parse_settings(self.settings_path)
+        self.assertEqual((stored["TEVO_Left"], stored["TEVO_Top"]),
+                         (str(1200 * TWIPS_PER_PIXEL), str(-20 * TWIPS_PER_PIXEL)))
+
+
+if __name__ == "__main__":
+    harness.main()
