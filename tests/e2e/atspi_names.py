@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Prints, one per line, role and name of every accessible object of the application named in
-argv[1], as a screen reader sees them over AT-SPI. Run with the session bus of the program."""
+"""Prints, one per line, role, name and screen extents (x y width height) of every accessible
+object of the application named in argv[1], as a screen reader sees them over AT-SPI. Run with
+the session bus of the program."""
 
 import sys
 
@@ -8,9 +9,14 @@ import pyatspi
 
 
 def walk(node, out, depth=0):
-    if node is None or depth > 20:
+    if node is None or depth > 30:
         return
-    out.append("%s\t%s" % (node.getRoleName(), node.name))
+    try:
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        extents = "%d %d %d %d" % (box.x, box.y, box.width, box.height)
+    except NotImplementedError:
+        extents = ""
+    out.append("%s\t%s\t%s" % (node.getRoleName(), node.name, extents))
     for i in range(node.childCount):
         walk(node.getChildAtIndex(i), out, depth + 1)
 

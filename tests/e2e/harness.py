@@ -582,6 +582,35 @@ class GadgetTestCase(unittest.TestCase):
         self.fail("%s: window at %s, expected %s" % (msg or "geometry", run.geometry(), expected))
 
 
+def enable_accessibility(display, cleanups):
+    """A session bus with the accessibility bus on it, for programs started on `display` from
+    now on, as when a screen reader runs. `cleanups` takes the functions that end them."""
+    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+        raise unittest.SkipTest("at-spi2-core is not installed")
+    env = display.env
+    bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                         env=env, capture_output=True, text=True, check=True).stdout.split()
+    cleanups(lambda: subprocess.run(["kill", bus[1]], check=False))
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+    launcher = _spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    cleanups(lambda: _stop(launcher))
+    # Qt joins the accessibility bus only when asked to, as a running screen reader asks.
+    env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+
+
+def accessible_objects(display):
+    """(role, name, (x, y, width, height) or None) of every accessible object of the program."""
+    out = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_names.py"), "virelta"],
+                         env=display.env, capture_output=True, text=True, timeout=20).stdout
+    objects = []
+    for line in out.splitlines():
+        role, name, extents = (line.split("\t") + ["", ""])[:3]
+        box = tuple(int(v) for v in extents.split()) if extents else None
+        objects.append((role, name, box))
+    return objects
+
+
 def main():
     program_path()  # takes --virelta=PATH off the command line before unittest sees it
     unittest.main(module="__main__", verbosity=2)

@@ -3,16 +3,13 @@
 
 import os
 import re
-import subprocess
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness  # noqa: E402
 from harness import wait_until  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 TIME = re.compile(r"^label\t\d{2,}時間\d{2}分\d{2}秒$", re.M)
 
 
@@ -21,22 +18,10 @@ class AccessibilityTest(harness.GadgetTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
-            raise unittest.SkipTest("at-spi2-core is not installed")
-        env = cls.display.env
-        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                             env=env, capture_output=True, text=True, check=True).stdout.split()
-        cls.addClassCleanup(lambda: subprocess.run(["kill", bus[1]]))
-        env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
-        launcher = harness._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        cls.addClassCleanup(harness._stop, launcher)
-        # Qt joins the accessibility bus only when it is asked to, as a running screen reader does.
-        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        harness.enable_accessibility(cls.display, cls.addClassCleanup)
 
     def names(self):
-        return subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_names.py"), "virelta"],
-                              env=self.display.env, capture_output=True, text=True, timeout=20).stdout
+        return "\n".join("%s\t%s" % (role, name) for role, name, _ in harness.accessible_objects(self.display))
 
     def test_the_time_and_the_lamps_have_names(self):
         self.launch()

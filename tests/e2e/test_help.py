@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""The help viewer and the about box, opened from the real menu: the help text on screen and on
+the clipboard, the size buttons held down, the place kept between openings, the centred about
+box closed by OK."""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import harness  # noqa: E402
+from harness import REPO, TEXT, wait_until  # noqa: E402
+
+HELP_TITLE = "Virelta for Windows95 ヘルプ"
+TWIPS_PER_PIXEL = 15
+DOWN_STEP = 800 / TWIPS_PER_PIXEL  # pixels, rounded by the window system to whole ones
+ABOUT_SIZE = (430, 186)
+
+
+def shipped_help_text():
+    with open(os.path.join(REPO, "resources", "HELP.Dat"), "rb") as f:
+        text = f.read().decode("cp932")
+    lines = text.replace("\r\n", "\n").split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    return "".join(line + "\r\n" for line in lines)
+
+
+class HelpTest(harness.GadgetTestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # The buttons are found where a screen reader finds them.
+        harness.enable_accessibility(cls.display, cls.addClassCleanup)
+
+    def menu_command(self, run, downs):
+        """Opens the options menu on the time and takes the item `downs` lines down."""
+        x, y = run.at(TEXT)
+        self.display.move_pointer(x, y)
+        self.display.press(3)
+        self.display.release(3)
+        wait_until(run.popups, timeout=3, message="the options menu did not open")
+        self.display.keys(*(["Down"] * downs + ["Return"]))
+
+    def open_help(self, run):
+        self.menu_command(run, 3)
+        return run.wait_for_window(HELP_TITLE)
+
+    def button(self, name):
+        def find():
+            for role, spoken, box in harness.accessible_objects(self.display):
+                if role == "push button" and spoken == name and box and box[2] > 0:
+                    return box
+            return None
+        return wait_until(find, timeout=10, message="no button %r over AT-SPI" % name)
+
+    def press_button(self, name, hold=0.0):
+        x, y, w, h = self.button(name)
+        self.display.move_pointer(x + w // 2, y + h // 2)
+        self.display.press(1)
+        time.sleep(hold)
+        self.display.release(1)
+
+    def clipboard(self):
+        # As bytes: a text-mode pipe would turn the CR LF line ends into LF.
+        out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.display.env,
+                             capture_output=True, timeout=10).stdout
+        return out.decode("utf-8", errors="replace")
+
+    def test_help_text_title_copy_size_buttons_and_place(self):
+        run = self.launch()
+        viewer = self.open_help(run)
+        self.display.screenshot(self.artifact("help.png"), wid=viewer)
+
+        self.press_button("すべてコピー")
+        expected = shipped_help_text()
+        wait_until(lambda: self.clipboard() == expected, timeout=5,
+                   message="the clipboard does not hold the whole help text")
+
+        _, _, width, height = self.display.geometry(viewer)
+        self.press_button("高さを伸ばす", hold=1.0)
+        grown = wait_until(lambda: (lambda g: g[3] > height and g)(self.display.geometry(viewer)), timeout=3)
+        steps = (grown[3] - height) / DOWN_STEP
+        # Ten ticks of 100 ms while held, and the click's own step.
+        self.assertTrue(8 <= steps <= 14, "DOWN held for a second grew the window by %.1f steps" % steps)
+        self.assertEqual(grown[2], width)
+        before_close = self.display.geometry(viewer)
+
+        self.press_button("閉じる")
+        run.wait_gone(viewer)
+        time.sleep(0.3)
+        self.assertTrue(run.running, "closing the help viewer ended the program")
+        again = self.open_help(run)
+        self.assertEqual(self.display.geometry(again), before_close, "the viewer reopened elsewhere")
+        self.assertEqual(run.terminate(), 0)
+        stored = self.settings()
+        self.assertEqual(stored.get("BackColor"), "8421376")
+        self.assertEqual(stored.get("ForeColor"), "16777215")
+        self.assertIn("FormEditer_Height", stored)
+
+    def test_about_box_is_centred_and_ok_closes_it(self):
+        run = self.launch()
+        before = set(run.windows())
+        self.menu_command(run, 4)
+        def about_box():
+            for wid in set(run.windows()) - before:
+                if self.display.geometry(wid)[2:] == ABOUT_SIZE:
+                    return wid
+            return None
+        box = wait_until(about_box, timeout=5, message="no about box appeared")
+        geometry = self.display.geometry(box)
+        self.assertEqual(geometry[2:], ABOUT_SIZE)
+        self.assertEqual(geometry[:2], ((1280 - ABOUT_SIZE[0]) // 2, (800 - ABOUT_SIZE[1]) // 2))
+        self.display.screenshot(self.artifact("about.png"), wid=box)
+        self.press_button("OK")
+        run.wait_gone(box)
+        time.sleep(0.3)
+        self.assertTrue(run.running, "closing the about box ended the program")
+
+
+if __name__ == "__main__":
+    harness.main()
