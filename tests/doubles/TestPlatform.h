@@ -16,8 +16,17 @@
 class FakeTickCounter final : public TickCounter
 {
 public:
-    quint32 milliseconds() const override { return now; }
-    quint32 now = 0;
+    // Each read returns `now`, then moves it on by `step`: a clock that runs as fast as asked.
+    quint32 milliseconds() const override
+    {
+        ++reads;
+        const quint32 read = now;
+        now += step;
+        return read;
+    }
+    mutable quint32 now = 0;
+    quint32 step = 0;
+    mutable qint64 reads = 0;
 };
 
 class MemorySettingsBackend final : public SettingsBackend
