@@ -5,7 +5,8 @@ namespace DisplayEnvironment {
 
 // On a Wayland session the gadget goes through XWayland: a Wayland client can neither place
 // itself at its saved coordinates nor stay above other windows. A platform the user chose
-// with QT_QPA_PLATFORM is left alone.
+// with QT_QPA_PLATFORM is left alone. On X11 repaints go without shared memory, unless the
+// user asked otherwise.
 void prepare();
 
 } // namespace DisplayEnvironment

@@ -357,6 +357,8 @@ void FormZorvik::applyFramedLayout()
     m_label2AutoSize = false;
     m_Label1->move(Twips::toPixels(framedLabel1At.x(), framedLabel1At.y()));
     place(m_Label2, framedLabel2Place);
+    // Fixed, so that a new text asks the window for no new layout every second.
+    m_Label2->setFixedSize(m_Label2->size());
     m_Label2->setAlignment(Qt::AlignCenter);
     resize(m_Image1->size());
 }
@@ -372,6 +374,8 @@ void FormZorvik::applyCompactLayout()
     m_Label2->setLineWidth(1);
     m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_label2AutoSize = true;
+    m_Label2->setMinimumSize(0, 0);
+    m_Label2->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_Label2->adjustSize();
     m_Label1->move(0, 0);
     m_Label2->move(0, 0);
@@ -540,8 +544,9 @@ void FormZorvik::setLabel2Text(const QString &text)
 {
     if (text == m_Label2->text())
         return;
+    // A screen reader reads a label's text as its name; setting the name too would only send
+    // a second change event every second.
     m_Label2->setText(text);
-    m_Label2->setAccessibleName(text);
     if (m_label2AutoSize)
         m_Label2->adjustSize();
 }

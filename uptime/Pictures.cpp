@@ -1,5 +1,7 @@
 #include "uptime/Pictures.h"
 
+#include <QImageReader>
+
 namespace Pictures {
 
 namespace {
@@ -26,7 +28,11 @@ const char *resourceOf(Name name)
 
 Picture load(Name name)
 {
-    return std::make_shared<const QPixmap>(QString::fromLatin1(resourceOf(name)));
+    // All of them are PNG files: reading them as such spares loading every image plugin to
+    // guess the format.
+    QImageReader reader(QString::fromLatin1(resourceOf(name)), "png");
+    reader.setAutoDetectImageFormat(false);
+    return std::make_shared<const QPixmap>(QPixmap::fromImage(reader.read()));
 }
 
 } // namespace Pictures

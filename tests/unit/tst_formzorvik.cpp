@@ -1,6 +1,7 @@
 #include "app/JapaneseUi.h"
 #include "tests/doubles/FormFixture.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 // The uptime window's life: startup from empty and seeded stores, the shutdown writes, the
@@ -307,7 +308,12 @@ void tst_FormZorvik::timeIsReadableByScreenReaders()
 {
     f->tp.tick.now = 7000;
     f->start();
-    QCOMPARE(f->label("Label2")->accessibleName(), QStringLiteral("00時間00分07秒"));
+    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(f->label("Label2"));
+    QVERIFY(label);
+    QCOMPARE(label->text(QAccessible::Name), QStringLiteral("00時間00分07秒"));
+    QAccessibleInterface *pin = QAccessible::queryAccessibleInterface(f->image("Image5"));
+    QVERIFY(pin);
+    QCOMPARE(pin->text(QAccessible::Name), QStringLiteral("常に手前に表示"));
 }
 
 QTEST_MAIN(tst_FormZorvik)

@@ -1,6 +1,7 @@
 #include "app/ColorRef.h"
 #include "app/Int16.h"
 #include "app/Twips.h"
+#include "platform/DisplayEnvironment.h"
 
 #include <QtTest>
 
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void twipsToPixels();
     void int16Rounding_data();
     void int16Rounding();
+    void displayEnvironment_data();
+    void displayEnvironment();
 };
 
 void tst_Helpers::colorRefRoundTrip_data()
@@ -83,6 +86,35 @@ void tst_Helpers::int16Rounding()
     QCOMPARE(result.has_value(), fits);
     if (fits)
         QCOMPARE(int(*result), rounded);
+}
+
+void tst_Helpers::displayEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("Wayland session goes through XWayland") << QByteArray("wayland-0") << QByteArray() << QByteArray("xcb");
+    QTest::newRow("the user's choice stays") << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray("wayland");
+    QTest::newRow("X11 session is left alone") << QByteArray() << QByteArray() << QByteArray();
+}
+
+void tst_Helpers::displayEnvironment()
+{
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, expected);
+
+    const auto set = [](const char *name, const QByteArray &value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("WAYLAND_DISPLAY", wayland);
+    set("QT_QPA_PLATFORM", chosen);
+    DisplayEnvironment::prepare();
+    QCOMPARE(qgetenv("QT_QPA_PLATFORM"), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Helpers)
