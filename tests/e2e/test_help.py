@@ -64,6 +64,18 @@ class HelpTest(harness.GadgetTestCase):
         time.sleep(hold)
         self.display.release(1)
 
+    def settled_geometry(self, wid):
+        """The window's geometry once it has stopped changing: the last size step comes with the
+        click after the release, and the window manager takes a moment to apply each."""
+        last = [None, 0]
+
+        def still():
+            now = self.display.geometry(wid)
+            last[1] = last[1] + 1 if now == last[0] else 0
+            last[0] = now
+            return last[1] >= 3 and now
+        return wait_until(still, timeout=5, interval=0.1, message="the window kept changing size")
+
     def clipboard(self):
         # As bytes: a text-mode pipe would turn the CR LF line ends into LF.
         out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.display.env,
@@ -82,12 +94,12 @@ class HelpTest(harness.GadgetTestCase):
 
         _, _, width, height = self.display.geometry(viewer)
         self.press_button("高さを伸ばす", hold=1.0)
-        grown = wait_until(lambda: (lambda g: g[3] > height and g)(self.display.geometry(viewer)), timeout=3)
+        grown = self.settled_geometry(viewer)
         steps = (grown[3] - height) / DOWN_STEP
         # Ten ticks of 100 ms while held, and the click's own step.
         self.assertTrue(8 <= steps <= 14, "DOWN held for a second grew the window by %.1f steps" % steps)
         self.assertEqual(grown[2], width)
-        before_close = self.display.geometry(viewer)
+        before_close = grown
 
         self.press_button("閉じる")
         run.wait_gone(viewer)
