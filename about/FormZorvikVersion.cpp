@@ -2,6 +2,7 @@
 
 #include "app/AppTitle.h"
 #include "app/Int16.h"
+#include "app/JapaneseUi.h"
 #include "app/Twips.h"
 #include "uptime/PictureBox.h"
 #include "uptime/Pictures.h"
@@ -10,12 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-// Places and sizes in twips, as (left, top, width, height).
-struct TwipsRect
-{
-    int left, top, width, height;
-};
 
 constexpr TwipsRect command1Place{5040, 1890, 855, 330};
 constexpr TwipsRect label5Place{405, 525, 5550, 465};
@@ -39,18 +34,6 @@ const QString versionText = QStringLiteral("Version 1.1");
 const QString noticeLine1 = QStringLiteral("Virelta プロジェクト");
 const QString noticeLine2 = QStringLiteral("どうぞご自由に");
 
-QFont fontOf(const QString &family, double points)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    return f;
-}
-
-void place(QWidget *widget, const TwipsRect &r)
-{
-    widget->setGeometry(Twips::toPixels(r.left, r.top, r.width, r.height));
-}
-
 QLabel *makeCaption(QWidget *parent, const char *name, const QString &caption, const TwipsRect &r,
                     const QFont &font)
 {
@@ -60,7 +43,7 @@ QLabel *makeCaption(QWidget *parent, const char *name, const QString &caption, c
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(font);
-    place(label, r);
+    Twips::place(label, r);
     return label;
 }
 
@@ -100,36 +83,36 @@ void FormZorvikVersion::createControls()
     // Created back to front: a later sibling is drawn over an earlier one.
     m_Image1 = new PictureBox(this);
     m_Image1->setObjectName(QStringLiteral("Image1"));
-    place(m_Image1, image1Place);
+    Twips::place(m_Image1, image1Place);
     m_Image1->setStretch(true);
     m_Image1->setPicture(Pictures::load(Pictures::Name::aboutPlate));
 
     m_Label1 = new QLabel(this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
-    place(m_Label1, label1Place);
+    Twips::place(m_Label1, label1Place);
     m_Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_Label1->setLineWidth(1);
     m_Label1->setAutoFillBackground(true);
     setPanelColour(ColorRef::teal);
 
-    const QFont notice = fontOf(proportionalGothicFamily, noticeFontPoints);
+    const QFont notice = JapaneseUi::font(proportionalGothicFamily, noticeFontPoints);
     m_Label3 = makeCaption(this, "Label3", noticeLine1, label3Place, notice);
     m_Label4 = makeCaption(this, "Label4", noticeLine2, label4Place, notice);
 
-    QFont version = fontOf(proportionalGothicFamily, label2FontPoints);
+    QFont version = JapaneseUi::font(proportionalGothicFamily, label2FontPoints);
     version.setBold(true);
     version.setItalic(true);
     m_Label2 = makeCaption(this, "Label2", versionText, label2Place, version);
     setForeground(m_Label2, ColorRef::red);
 
-    m_Label5 = makeCaption(this, "Label5", appTitle(), label5Place, fontOf(minchoFamily, label5FontPoints));
+    m_Label5 = makeCaption(this, "Label5", appTitle(), label5Place, JapaneseUi::font(minchoFamily, label5FontPoints));
     setTextColours(ColorRef::white);
 
     m_Command1 = new QPushButton(QStringLiteral("OK"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Command1->setFont(fontOf(proportionalMinchoFamily, command1FontPoints));
+    m_Command1->setFont(JapaneseUi::font(proportionalMinchoFamily, command1FontPoints));
     m_Command1->setDefault(true);
-    place(m_Command1, command1Place);
+    Twips::place(m_Command1, command1Place);
     connect(m_Command1, &QPushButton::clicked, this, &FormZorvikVersion::onCommand1Click);
 }
 

@@ -35,4 +35,11 @@ void installTranslations(QApplication &app)
         QCoreApplication::installTranslator(translator);
 }
 
+QFont font(const QString &family, double points)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    return f;
+}
+
 } // namespace JapaneseUi

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
+
 class QApplication;
+class QString;
 
 // The interface is Japanese wherever the program runs: the fonts it names resolve to installed
 // Japanese faces, and Qt's own dialogs use their Japanese texts.
@@ -8,5 +11,8 @@ namespace JapaneseUi {
 
 void installFontSubstitutes();
 void installTranslations(QApplication &app);
+
+// One of the named families at a size in points.
+QFont font(const QString &family, double points);
 
 } // namespace JapaneseUi

@@ -1,5 +1,7 @@
 #include "app/Twips.h"
 
+#include <QWidget>
+
 #include <cmath>
 
 namespace Twips {
@@ -27,6 +29,16 @@ QRect toPixels(double left, double top, double width, double height)
 QSize toPixels(QSizeF twips)
 {
     return {toPixels(twips.width()), toPixels(twips.height())};
+}
+
+QRect toPixels(const TwipsRect &r)
+{
+    return toPixels(r.left, r.top, r.width, r.height);
+}
+
+void place(QWidget *control, const TwipsRect &r)
+{
+    control->setGeometry(toPixels(r));
 }
 
 } // namespace Twips

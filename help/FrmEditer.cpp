@@ -2,6 +2,7 @@
 
 #include "app/AppTitle.h"
 #include "app/Int16.h"
+#include "app/JapaneseUi.h"
 #include "app/Twips.h"
 #include "help/BusyPointer.h"
 #include "help/HelpFile.h"
@@ -18,12 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-// Places and sizes in twips, as (left, top, width, height).
-struct TwipsRect
-{
-    int left, top, width, height;
-};
 
 constexpr int picture1Height = 795;
 constexpr TwipsRect command1Place{0, 0, 1185, 405};
@@ -64,18 +59,6 @@ const QString failureText = QStringLiteral("ファイルが壊れているかフ
 const QString failureCaption = QStringLiteral("エラー");
 const QString crLf = QStringLiteral("\r\n");
 
-QFont fontOf(const QString &family, double points)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    return f;
-}
-
-void place(QWidget *widget, const TwipsRect &r)
-{
-    widget->setGeometry(Twips::toPixels(r.left, r.top, r.width, r.height));
-}
-
 // The captions are English words; a screen reader names the buttons in Japanese.
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &spoken,
                         const TwipsRect &r)
@@ -83,8 +66,8 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     auto *button = new QPushButton(caption, parent);
     button->setAccessibleName(spoken);
     button->setObjectName(QString::fromLatin1(name));
-    button->setFont(fontOf(toolbarFontFamily, buttonFontPoints));
-    place(button, r);
+    button->setFont(JapaneseUi::font(toolbarFontFamily, buttonFontPoints));
+    Twips::place(button, r);
     return button;
 }
 
@@ -124,7 +107,7 @@ FrmEditer::FrmEditer(const Platform &platform, const Settings &settings)
     // The uptime window is the program: the viewer is often the only ordinary window, and
     // closing it must not end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(fontOf(windowFontFamily, windowFontPoints));
+    setFont(JapaneseUi::font(windowFontFamily, windowFontPoints));
     createControls();
     createMenu();
     connectHandlers();
@@ -140,7 +123,7 @@ void FrmEditer::createControls()
 
     m_Picture1 = new QWidget(m_client);
     m_Picture1->setObjectName(QStringLiteral("Picture1"));
-    m_Picture1->setFont(fontOf(toolbarFontFamily, picture1FontPoints));
+    m_Picture1->setFont(JapaneseUi::font(toolbarFontFamily, picture1FontPoints));
     m_Picture1->setAutoFillBackground(true);
     m_Picture1->setGeometry(0, 0, width(), Twips::toPixels(picture1Height));
 
@@ -154,7 +137,7 @@ void FrmEditer::createControls()
     m_Text1 = new QPlainTextEdit(m_client);
     m_Text1->setAccessibleName(QStringLiteral("ヘルプの本文"));
     m_Text1->setObjectName(QStringLiteral("Text1"));
-    place(m_Text1, text1Place);
+    Twips::place(m_Text1, text1Place);
     m_Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -162,7 +145,7 @@ void FrmEditer::createControls()
     m_Text1->setReadOnly(true);
     m_Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_Text1->setUndoRedoEnabled(false);
-    m_Text1->setFont(fontOf(text1FontFamily, text1FontPoints));
+    m_Text1->setFont(JapaneseUi::font(text1FontFamily, text1FontPoints));
     m_Text1->setPlainText(QStringLiteral("Text1"));
     setText1Colours(ColorRef::teal, ColorRef::white);
 

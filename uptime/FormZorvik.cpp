@@ -22,12 +22,6 @@
 
 namespace {
 
-// Places and sizes in twips, as (left, top, width, height).
-struct TwipsRect
-{
-    int left, top, width, height;
-};
-
 constexpr TwipsRect label2Place{380, 260, 2010, 330};
 constexpr TwipsRect label1Place{380, 135, 2010, 460};
 constexpr TwipsRect image7Place{2385, 1350, 225, 480};
@@ -65,17 +59,12 @@ constexpr qint16 frameNumberSilverAlias = 6;
 constexpr qint16 pinOnTop = 0;
 constexpr qint16 pinNormal = 1;
 
-void place(QWidget *widget, const TwipsRect &r)
-{
-    widget->setGeometry(Twips::toPixels(r.left, r.top, r.width, r.height));
-}
-
 PictureBox *makePictureBox(QWidget *parent, const char *name, const TwipsRect &r, Picture picture,
                            bool stretch)
 {
     auto *box = new PictureBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    place(box, r);
+    Twips::place(box, r);
     box->setPicture(std::move(picture));
     box->setStretch(stretch);
     return box;
@@ -124,7 +113,7 @@ void FormZorvik::createControls()
 
     m_Label1 = new QLabel(this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
-    place(m_Label1, label1Place);
+    Twips::place(m_Label1, label1Place);
     m_Label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_Label1->setLineWidth(1);
     m_Label1->setAutoFillBackground(true);
@@ -132,7 +121,7 @@ void FormZorvik::createControls()
 
     m_Label2 = new QLabel(QStringLiteral("label2"), this);
     m_Label2->setObjectName(QStringLiteral("Label2"));
-    place(m_Label2, label2Place);
+    Twips::place(m_Label2, label2Place);
     m_Label2->setAlignment(Qt::AlignCenter);
     m_Label2->setIndent(0);
     m_Label2->setMargin(0);
@@ -356,7 +345,7 @@ void FormZorvik::applyFramedLayout()
     m_Label2->setFrameStyle(QFrame::NoFrame);
     m_label2AutoSize = false;
     m_Label1->move(Twips::toPixels(framedLabel1At.x(), framedLabel1At.y()));
-    place(m_Label2, framedLabel2Place);
+    Twips::place(m_Label2, framedLabel2Place);
     // Fixed, so that a new text asks the window for no new layout every second.
     m_Label2->setFixedSize(m_Label2->size());
     m_Label2->setAlignment(Qt::AlignCenter);
