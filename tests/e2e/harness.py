@@ -447,6 +447,16 @@ class Gadget:
     def double_click(self, place):
         self.display.double_click(*self.at(place))
 
+    def menu_command(self, downs, timeout=3.0):
+        """Opens the options menu with a right press on the time and takes the item `downs`
+        lines down: 3 is ヘルプ, 4 バージョン."""
+        x, y = self.at(TEXT)
+        self.display.move_pointer(x, y)
+        self.display.press(3)
+        self.display.release(3)
+        wait_until(self.popups, timeout=timeout, message="the options menu did not open")
+        self.display.keys(*(["Down"] * downs + ["Return"]))
+
     def drag(self, place, dx, dy):
         """Left press on a window-relative pixel, move the pointer by (dx, dy) as a hand does,
         release. Returns where the window must then be: moved by the pointer's travel."""

@@ -11,7 +11,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness  # noqa: E402
-from harness import REPO, TEXT, wait_until  # noqa: E402
+from harness import REPO, wait_until  # noqa: E402
 
 HELP_TITLE = "Virelta for Windows95 ヘルプ"
 TWIPS_PER_PIXEL = 15
@@ -36,17 +36,8 @@ class HelpTest(harness.GadgetTestCase):
         # The buttons are found where a screen reader finds them.
         harness.enable_accessibility(cls.display, cls.addClassCleanup)
 
-    def menu_command(self, run, downs):
-        """Opens the options menu on the time and takes the item `downs` lines down."""
-        x, y = run.at(TEXT)
-        self.display.move_pointer(x, y)
-        self.display.press(3)
-        self.display.release(3)
-        wait_until(run.popups, timeout=3, message="the options menu did not open")
-        self.display.keys(*(["Down"] * downs + ["Return"]))
-
     def open_help(self, run):
-        self.menu_command(run, 3)
+        run.menu_command(3)
         return run.wait_for_window(HELP_TITLE)
 
     def button(self, name):
@@ -116,7 +107,7 @@ class HelpTest(harness.GadgetTestCase):
     def test_about_box_is_centred_and_ok_closes_it(self):
         run = self.launch()
         before = set(run.windows())
-        self.menu_command(run, 4)
+        run.menu_command(4)
         def about_box():
             for wid in set(run.windows()) - before:
                 if self.display.geometry(wid)[2:] == ABOUT_SIZE:

@@ -12,7 +12,6 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness  # noqa: E402
-from harness import TEXT, wait_until  # noqa: E402
 
 BUILD = os.environ.get("VIRELTA_BUILD_DIR") or os.path.join(harness.REPO, "build")
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
@@ -47,12 +46,7 @@ class InstallTest(harness.GadgetTestCase):
         run = harness.Gadget(self.display, program, self.config_home, self.runtime_dir, self.test_dir,
                              len(self.runs) + 1)
         self.runs.append(run)
-        x, y = run.at(TEXT)
-        self.display.move_pointer(x, y)
-        self.display.press(3)
-        self.display.release(3)
-        wait_until(run.popups, timeout=3, message="the options menu did not open")
-        self.display.keys("Down", "Down", "Down", "Return")
+        run.menu_command(3)
         run.wait_for_window("Virelta for Windows95 ヘルプ")
         self.assertNotIn("エラー", [self.display.prop(w, "WM_NAME") for w in run.windows()])
         self.assertEqual(run.terminate(), 0)

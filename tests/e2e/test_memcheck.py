@@ -12,7 +12,6 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness  # noqa: E402
-from harness import TEXT, wait_until  # noqa: E402
 
 OUR_SOURCES = re.compile(r"\((?:FormZorvik|FormZorvikSet|FormZorvikVersion|FrmEditer|HelpFile|MouseHold|Cp932|"
                          r"ColorChoice|Settings|SettingsBackend|UptimeClock|PictureBox|ControlEvents|Pictures|"
@@ -54,12 +53,7 @@ class MemcheckTest(harness.GadgetTestCase):
             harness.START_TIMEOUT = harness_timeout
         self.runs.append(run)
         # Some of everything: refreshes, the menu, the help viewer and its closing.
-        x, y = run.at(TEXT)
-        self.display.move_pointer(x, y)
-        self.display.press(3)
-        self.display.release(3)
-        wait_until(run.popups, timeout=20, message="the options menu did not open")
-        self.display.keys("Down", "Down", "Down", "Return")
+        run.menu_command(3, timeout=20)
         run.wait_for_window("Virelta for Windows95 ヘルプ", timeout=30)
         time.sleep(2)
         run.proc.send_signal(signal.SIGTERM)
