@@ -405,14 +405,17 @@ class PrivateDisplay:
                 raise SuiteBroken("a private Xvfb did not start")
             self.display = ":" + number.decode().strip()
             self.env = dict(env, DISPLAY=self.display)
-            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=log, stderr=log,
-                                       start_new_session=True)
+            self.wm = self._start_wm(log)
             deadline = time.monotonic() + WM_START_SECONDS
             while b"window id" not in subprocess.run(
                     ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, stdout=subprocess.PIPE,
                     stderr=subprocess.DEVNULL, check=False).stdout:
                 if time.monotonic() > deadline:
                     raise SuiteBroken("openbox did not start on a private Xvfb")
+                # The server resets when its last client leaves; an openbox that connected during
+                # such a reset has given up, and another one is started.
+                if self.wm.poll() is not None:
+                    self.wm = self._start_wm(log)
                 time.sleep(0.05)
         except BaseException:
             self.close()
@@ -420,6 +423,10 @@ class PrivateDisplay:
         finally:
             os.close(read_end)
             log.close()
+
+    def _start_wm(self, log):
+        return subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=log, stderr=log,
+                                start_new_session=True)
 
     def close(self):
         for p in (self.wm, self.server):
