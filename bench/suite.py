@@ -58,6 +58,7 @@ GADGET_TIMER_WAKEUPS = 1 / 0.8 + 1 / 5.0
 # The floor's one 800 ms timer.
 FLOOR_TIMER_WAKEUPS = 1 / 0.8
 WINDOW_TIMEOUT_MS = 20000
+WM_SETTLE_SECONDS = 0.3
 # Clients are measured idle: after their first frame and whatever follows it at once.
 SETTLE_SECONDS = 1.0
 END_TIMEOUT_SECONDS = 5
@@ -407,9 +408,7 @@ class PrivateDisplay:
             self.env = dict(env, DISPLAY=self.display)
             self.wm = self._start_wm(log)
             deadline = time.monotonic() + WM_START_SECONDS
-            while b"window id" not in subprocess.run(
-                    ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, stdout=subprocess.PIPE,
-                    stderr=subprocess.DEVNULL, check=False).stdout:
+            while not self._wm_ready():
                 if time.monotonic() > deadline:
                     raise SuiteBroken("openbox did not start on a private Xvfb")
                 # The server resets when its last client leaves; an openbox that connected during
@@ -417,12 +416,27 @@ class PrivateDisplay:
                 if self.wm.poll() is not None:
                     self.wm = self._start_wm(log)
                 time.sleep(0.05)
+            # Even then a client that maps its window at once can slip past openbox's first
+            # round of managing and stay unmapped; a moment's wait closes that gap.
+            time.sleep(WM_SETTLE_SECONDS)
         except BaseException:
             self.close()
             raise
         finally:
             os.close(read_end)
             log.close()
+
+    def _wm_ready(self):
+        # openbox names its check window last, once it manages the screen; a client mapped
+        # before that can be left unmapped.
+        check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False).stdout
+        match = re.search(rb"window id # (0x[0-9a-f]+)", check)
+        if not match:
+            return False
+        name = subprocess.run(["xprop", "-id", match.group(1).decode(), "_NET_WM_NAME"], env=self.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False).stdout
+        return b"Openbox" in name
 
     def _start_wm(self, log):
         return subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=log, stderr=log,

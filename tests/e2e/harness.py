@@ -196,6 +196,9 @@ class Display:
             wm_log.close()
         # A window mapped before the window manager manages the screen stays unmapped.
         wait_until(self._wm_ready, timeout=10, message="openbox did not become ready")
+        # Even after it names its check window, a client mapped at once can slip past openbox's
+        # first round of managing; a moment's wait closes that gap.
+        time.sleep(0.3)
 
     def _wm_ready(self):
         if self.wm.poll() is not None:
