@@ -1,10 +1,9 @@
 #include "platform/Stacking.h"
 
-#include <QGuiApplication>
+#include "platform/X11Connection.h"
+
 #include <QWidget>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <vector>
@@ -15,41 +14,15 @@
 namespace {
 
 constexpr xcb_atom_t noAtom = 0;
-constexpr xcb_window_t noWindow = 0;
 
 enum class NetWmAction : quint32 { remove = 0, add = 1 };
-
-xcb_connection_t *x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : noAtom;
-    free(reply);
-    return atom;
-}
-
-xcb_window_t rootOf(xcb_connection_t *c, xcb_window_t window)
-{
-    xcb_get_geometry_reply_t *reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
-    const xcb_window_t root = reply ? reply->root : noWindow;
-    free(reply);
-    return root;
-}
 
 // Before the first map the client owns the property and writes it itself; Qt keeps atoms it
 // finds there when it maps the window.
 void editUnmappedState(xcb_connection_t *c, xcb_window_t window, NetWmAction action,
                        const std::vector<xcb_atom_t> &atoms)
 {
-    const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t netWmState = X11Connection::atom(c, "_NET_WM_STATE");
     std::vector<xcb_atom_t> current;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024), nullptr);
@@ -74,24 +47,24 @@ void sendStateMessage(xcb_connection_t *c, xcb_window_t window, NetWmAction acti
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = internAtom(c, "_NET_WM_STATE");
+    event.type = X11Connection::atom(c, "_NET_WM_STATE");
     event.data.data32[0] = quint32(action);
     event.data.data32[1] = first;
     event.data.data32[2] = second;
     event.data.data32[3] = 1; // the request comes from an ordinary application
-    xcb_send_event(c, 0, rootOf(c, window),
+    xcb_send_event(c, 0, X11Connection::root(c),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
 }
 
 void changeState(QWidget *window, NetWmAction action, const char *first, const char *second)
 {
-    xcb_connection_t *c = x11Connection();
+    xcb_connection_t *c = X11Connection::get();
     if (!c)
         return;
     const auto id = xcb_window_t(window->winId());
-    const xcb_atom_t a = internAtom(c, first);
-    const xcb_atom_t b = second ? internAtom(c, second) : noAtom;
+    const xcb_atom_t a = X11Connection::atom(c, first);
+    const xcb_atom_t b = second ? X11Connection::atom(c, second) : noAtom;
     if (window->isVisible()) {
         sendStateMessage(c, id, action, a, b);
     } else {
@@ -107,7 +80,7 @@ void changeState(QWidget *window, NetWmAction action, const char *first, const c
 
 void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
 {
-    if (x11Connection()) {
+    if (X11Connection::get()) {
         changeState(window, onTop ? NetWmAction::add : NetWmAction::remove, "_NET_WM_STATE_ABOVE",
                     nullptr);
         return;

@@ -1,10 +1,9 @@
 #include "platform/WindowManagerMove.h"
 
-#include <QGuiApplication>
+#include "platform/X11Connection.h"
+
 #include <QWidget>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 
@@ -14,19 +13,10 @@ constexpr quint32 netWmMoveResizeMove = 8;
 constexpr quint32 leftButton = 1;
 constexpr quint32 sourceApplication = 1;
 
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : 0;
-    std::free(reply);
-    return atom;
-}
-
 bool supported(xcb_connection_t *c, xcb_window_t root, xcb_atom_t wanted)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, internAtom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
+        c, xcb_get_property(c, 0, root, X11Connection::atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
     bool found = false;
     if (reply && reply->format == 32) {
         const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
@@ -47,18 +37,15 @@ bool begin(QWidget *window, QPoint anchor)
     QWindow *handle = window->windowHandle();
     if (!handle)
         return false;
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    xcb_connection_t *c = X11Connection::get();
+    if (!c)
         return handle->startSystemMove();
 
     // Qt's own startSystemMove() anchors the move where the pointer is by the time it is
     // called, which is a few pixels after the press; the message below names the press point.
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    if (!c)
-        return false;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_atom_t moveResize = internAtom(c, "_NET_WM_MOVERESIZE");
-    if (!screen || !moveResize || !supported(c, screen->root, moveResize))
+    const xcb_window_t root = X11Connection::root(c);
+    const xcb_atom_t moveResize = X11Connection::atom(c, "_NET_WM_MOVERESIZE");
+    if (!root || !moveResize || !supported(c, root, moveResize))
         return false;
 
     const QPoint native = (QPointF(anchor) * handle->devicePixelRatio()).toPoint();
@@ -74,7 +61,7 @@ bool begin(QWidget *window, QPoint anchor)
     event.data.data32[4] = sourceApplication;
     // The window manager can only take the pointer once the program lets go of it.
     xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
-    xcb_send_event(c, 0, screen->root,
+    xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(c);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+// The program's own connection to the X server, for the few window-manager requests Qt does
+// not make itself. Only for the files of platform/ that run on X11.
+namespace X11Connection {
+
+// Qt's connection, or nullptr when the program does not run on X11.
+xcb_connection_t *get();
+
+// The root window of the default screen.
+xcb_window_t root(xcb_connection_t *c);
+
+// An atom by name, asked of the server once per name and kept.
+xcb_atom_t atom(xcb_connection_t *c, const char *name);
+
+} // namespace X11Connection
