@@ -26,11 +26,6 @@ QRect toPixels(double left, double top, double width, double height)
     return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
 }
 
-QSize toPixels(QSizeF twips)
-{
-    return {toPixels(twips.width()), toPixels(twips.height())};
-}
-
 QRect toPixels(const TwipsRect &r)
 {
     return toPixels(r.left, r.top, r.width, r.height);

@@ -23,7 +23,6 @@ int toPixels(double twips);
 double fromPixels(int pixels);
 QPoint toPixels(double left, double top);
 QRect toPixels(double left, double top, double width, double height);
-QSize toPixels(QSizeF twips);
 QRect toPixels(const TwipsRect &r);
 
 // Puts a control at its place, converted to pixels.

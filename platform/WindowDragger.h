@@ -24,8 +24,6 @@ public:
     // Watches `control`, a child of the window, for the presses that drag it.
     void attach(QWidget *control);
 
-    bool isDragging() const { return m_mode != Mode::idle && m_mode != Mode::pressed; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
