@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 
 #include <cstdio>
@@ -10,6 +12,9 @@
 namespace {
 
 const QString application = QStringLiteral("WIN_ZORVIK");
+// A live process fills its lock file right after creating it; one empty for this long is left
+// over from a process that died in between.
+constexpr qint64 abandonedLockAgeMs = 1000;
 const QString section = QStringLiteral("Settings");
 
 QString sectionKey(const QString &key)
@@ -62,8 +67,21 @@ void QtSettingsBackend::write(const QString &key, const QString &value)
     m_settings->setValue(sectionKey(key), value);
 }
 
+bool QtSettingsBackend::clearAbandonedLock(const QString &settingsFile)
+{
+    const QString lockPath = settingsFile + QStringLiteral(".lock");
+    const QFileInfo info(lockPath);
+    if (!info.isFile() || info.size() != 0)
+        return false;
+    if (info.lastModified().msecsTo(QDateTime::currentDateTime()) < abandonedLockAgeMs)
+        return false;
+    QLockFile lock(lockPath);
+    return lock.removeStaleLockFile();
+}
+
 bool QtSettingsBackend::flush(QString *why)
 {
+    clearAbandonedLock(location());
     m_settings->sync();
     switch (m_settings->status()) {
     case QSettings::NoError:

@@ -35,6 +35,11 @@ public:
 
     QString location() const;
 
+    // Removes the lock file of `settingsFile` when it is empty and not fresh: what a process
+    // killed between creating and filling it leaves behind. QSettings would wait out its
+    // 30-second stale time for such a lock before every save. Returns whether it removed one.
+    static bool clearAbandonedLock(const QString &settingsFile);
+
 private:
     bool replaceDamagedFile(QString *why);
 

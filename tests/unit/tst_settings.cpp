@@ -2,6 +2,7 @@
 #include "settings/Settings.h"
 #include "tests/doubles/TestPlatform.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void realStoreReadsWhatAnotherRunWrote();
     void realStoreReportsAFolderInTheWay();
     void realStoreReplacesADamagedFile();
+    void abandonedLock_data();
+    void abandonedLock();
 
 private:
     QTemporaryDir m_config;
@@ -235,6 +238,37 @@ void tst_Settings::realStoreReplacesADamagedFile()
     QVERIFY2(content.startsWith("[Settings]\n"), content.constData());
     QCOMPARE(content.count('['), 1);
     QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
+}
+
+void tst_Settings::abandonedLock_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("ageMs");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("empty and old: its process died before filling it") << QByteArray() << 5000 << true;
+    QTest::newRow("empty and fresh: being filled now") << QByteArray() << 0 << false;
+    QTest::newRow("filled: QSettings judges it itself") << QByteArray("12345\nvirelta\nhost\n") << 5000 << false;
+}
+
+void tst_Settings::abandonedLock()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, ageMs);
+    QFETCH(bool, removed);
+
+    QTemporaryDir folder;
+    const QString settingsFile = folder.filePath(QStringLiteral("WIN_ZORVIK.conf"));
+    QFile lock(settingsFile + QStringLiteral(".lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(content);
+    lock.close();
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addMSecs(-ageMs), QFileDevice::FileModificationTime));
+    lock.close();
+
+    QCOMPARE(QtSettingsBackend::clearAbandonedLock(settingsFile), removed);
+    QCOMPARE(QFile::exists(lock.fileName()), !removed);
 }
 
 QTEST_GUILESS_MAIN(tst_Settings)
