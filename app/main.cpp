@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/JapaneseUi.h"
 #include "platform/DisplayEnvironment.h"
 #include "platform/Platform.h"
@@ -12,6 +13,10 @@
 
 int main(int argc, char *argv[])
 {
+    const CommandLine commandLine = CommandLine::parse(CommandLine::argumentsOf(argc, argv));
+    if (commandLine.action() != CommandLine::Action::Run)
+        return commandLine.report();
+
     DisplayEnvironment::prepare();
     QApplication app(argc, argv);
     // The uptime window is a tool window, which Qt does not count: closing the help viewer or
