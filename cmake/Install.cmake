@@ -15,7 +15,7 @@ install(CODE "
     file(CREATE_LINK ../${VIRELTA_PROGRAM_DIR}/virelta
          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/virelta\" SYMBOLIC)
 ")
-install(FILES resources/virelta.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES resources/invalid.virelta.virelta.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 32 48 64 128 256)
     install(FILES resources/icon${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -24,7 +24,7 @@ endforeach()
 
 set(CPACK_PACKAGE_NAME virelta)
 set(CPACK_PACKAGE_VENDOR "Virelta project")
-set(CPACK_PACKAGE_CONTACT "Virelta project <virelta@localhost>")
+set(CPACK_PACKAGE_CONTACT "Virelta project <virelta@virelta.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop gadget that shows the time since the computer started")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -33,4 +33,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-mincho, fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+if(NOT WIN32)
+    include(cmake/Debian.cmake)
+endif()
 include(CPack)
