@@ -4,7 +4,8 @@
 BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6-qpa-plugins
     qt6-translations-l10n fonts-ipafont-mincho fonts-ipafont-gothic"
 HEADLESS_PACKAGES="xvfb openbox x11-utils imagemagick"
-TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind"
+TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
+    lintian appstream groff-base man-db"
 
 ensure_packages() {
     local missing=()
