@@ -22,7 +22,7 @@ constexpr ToolkitOption toolkitOptions[] = {
     {"qwindowgeometry", true}, {"geometry", true}, {"qwindowicon", true}, {"icon", true},
     {"qwindowtitle", true}, {"title", true}, {"reverse", false}, {"session", true},
     {"display", true}, {"name", true}, {"style", true}, {"stylesheet", true},
-    {"widgetcount", false}, {"qmljsdebugger", true},
+    {"widgetcount", false}, {"testability", false}, {"qmljsdebugger", true},
 };
 
 QString helpText()
