@@ -3,10 +3,12 @@
 #include "app/AppTitle.h"
 #include "app/Int16.h"
 #include "app/JapaneseUi.h"
+#include "app/SingleLineBorder.h"
 #include "app/Twips.h"
 #include "uptime/PictureBox.h"
 #include "uptime/Pictures.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -90,8 +92,7 @@ void FormZorvikVersion::createControls()
     m_Label1 = new QLabel(this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
     Twips::place(m_Label1, label1Place);
-    m_Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_Label1->setLineWidth(1);
+    SingleLineBorder::apply(m_Label1);
     m_Label1->setAutoFillBackground(true);
     setPanelColour(ColorRef::teal);
 
@@ -121,11 +122,24 @@ void FormZorvikVersion::load()
     m_Image1->move(0, 0);
     setFixedSize(m_Image1->size());
 
-    // Centred in twips, as the rest of the layout; a large screen may go past 16 bits.
-    const QSize screen = m_platform.screens.primarySize();
-    const qint64 left = Int16::round((Twips::fromPixels(screen.width()) - Twips::fromPixels(width())) / 2);
-    const qint64 top = Int16::round((Twips::fromPixels(screen.height()) - Twips::fromPixels(height())) / 2);
+    // Centred in twips, as the rest of the layout, on the primary screen wherever it starts; a
+    // large desktop may go past 16 bits.
+    const QRect screen = m_platform.screens.primaryGeometry();
+    const qint64 left = Int16::round(Twips::fromPixels(screen.left())
+                                     + (Twips::fromPixels(screen.width()) - Twips::fromPixels(width())) / 2);
+    const qint64 top = Int16::round(Twips::fromPixels(screen.top())
+                                    + (Twips::fromPixels(screen.height()) - Twips::fromPixels(height())) / 2);
     move(Twips::toPixels(double(left), double(top)));
+}
+
+void FormZorvikVersion::keyPressEvent(QKeyEvent *event)
+{
+    // Only OK closes the box; a dialog would take Escape as Cancel.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FormZorvikVersion::setPanelColour(ColorRef::Value colour)

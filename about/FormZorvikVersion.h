@@ -19,6 +19,9 @@ public:
     static void showAbout(QWidget *owner, ColorRef::Value panelColour, ColorRef::Value textColour,
                           const Platform &platform);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     FormZorvikVersion(QWidget *owner, const Platform &platform);
 

@@ -24,6 +24,12 @@ QSize QtScreens::primarySize() const
     return screen ? screen->geometry().size() : QSize(640, 480);
 }
 
+QRect QtScreens::primaryGeometry() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 640, 480);
+}
+
 QList<QRect> QtScreens::geometries() const
 {
     QList<QRect> result;

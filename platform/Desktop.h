@@ -22,6 +22,8 @@ public:
     virtual ~ScreenService() = default;
     // Size of the primary screen in logical pixels.
     virtual QSize primarySize() const = 0;
+    // Place and size of the primary screen, in the coordinates windows are placed in.
+    virtual QRect primaryGeometry() const = 0;
     // Geometry of every screen, in the coordinates windows are placed in.
     virtual QList<QRect> geometries() const = 0;
 };
@@ -61,6 +63,7 @@ class QtScreens final : public ScreenService
 {
 public:
     QSize primarySize() const override;
+    QRect primaryGeometry() const override;
     QList<QRect> geometries() const override;
 };
 

@@ -3,6 +3,7 @@
 #include "about/FormZorvikVersion.h"
 #include "app/AppTitle.h"
 #include "app/Int16.h"
+#include "app/SingleLineBorder.h"
 #include "app/Twips.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
@@ -114,8 +115,7 @@ void FormZorvik::createControls()
     m_Label1 = new QLabel(this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
     Twips::place(m_Label1, label1Place);
-    m_Label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_Label1->setLineWidth(1);
+    SingleLineBorder::apply(m_Label1);
     m_Label1->setAutoFillBackground(true);
     setPanelColour(ColorRef::black);
 
@@ -359,8 +359,7 @@ void FormZorvik::applyCompactLayout()
     font.setPointSizeF(compactFontPoints);
     font.setBold(false);
     m_Label2->setFont(font);
-    m_Label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_Label2->setLineWidth(1);
+    SingleLineBorder::apply(m_Label2);
     m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_label2AutoSize = true;
     m_Label2->setMinimumSize(0, 0);

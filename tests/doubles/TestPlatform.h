@@ -87,7 +87,9 @@ public:
 class FixedScreens final : public ScreenService
 {
 public:
+    // The first screen is the primary one.
     QSize primarySize() const override { return screens.isEmpty() ? QSize() : screens.first().size(); }
+    QRect primaryGeometry() const override { return screens.isEmpty() ? QRect() : screens.first(); }
     QList<QRect> geometries() const override { return screens; }
     QList<QRect> screens{QRect(0, 0, 1920, 1080)};
 };

@@ -1,4 +1,5 @@
 #include "about/FormZorvikVersion.h"
+#include "tests/doubles/FormFixture.h"
 #include "tests/doubles/TestPlatform.h"
 
 #include <QApplication>
@@ -27,6 +28,9 @@ private Q_SLOTS:
     void frontToBack_data();
     void frontToBack();
     void borderlessModalChildOfTheOwner();
+    void onlyOkCloses_data();
+    void onlyOkCloses();
+    void panelBorderedAsTheUptimeWindows();
 
 private:
     // Shows the box and runs `look` on it while it is up; false if OK did not close it.
@@ -94,24 +98,28 @@ bool tst_FormZorvikVersion::showAbout(ColorRef::Value panel, ColorRef::Value tex
 
 void tst_FormZorvikVersion::centredOnTheScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QList<QRect>>("screens"); // the primary first
     QTest::addColumn<QPoint>("at");
 
-    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QPoint(745, 447);
-    QTest::newRow("1366 x 768") << QSize(1366, 768) << QPoint(468, 291);
+    QTest::newRow("1920 x 1080") << QList<QRect>{{0, 0, 1920, 1080}} << QPoint(745, 447);
+    QTest::newRow("1366 x 768") << QList<QRect>{{0, 0, 1366, 768}} << QPoint(468, 291);
     // (20475 - 6450) / 2 = 7012.5 twips, rounded up to 7013: 467.5 px, 468.
-    QTest::newRow("odd sizes") << QSize(1365, 767) << QPoint(468, 291);
+    QTest::newRow("odd sizes") << QList<QRect>{{0, 0, 1365, 767}} << QPoint(468, 291);
     // 35175 twips from the left: past 16 bits, still centred.
-    QTest::newRow("5120 x 2880") << QSize(5120, 2880) << QPoint(2345, 1347);
-    QTest::newRow("smaller than the box") << QSize(400, 150) << QPoint(-15, -18);
+    QTest::newRow("5120 x 2880") << QList<QRect>{{0, 0, 5120, 2880}} << QPoint(2345, 1347);
+    QTest::newRow("smaller than the box") << QList<QRect>{{0, 0, 400, 150}} << QPoint(-15, -18);
+    QTest::newRow("primary to the right of another")
+        << QList<QRect>{{1920, 0, 1366, 768}, {0, 0, 1920, 1080}} << QPoint(1920 + 468, 291);
+    QTest::newRow("primary left of and below the origin")
+        << QList<QRect>{{-1280, 200, 1280, 800}, {0, 0, 1920, 1080}} << QPoint(-1280 + 425, 200 + 307);
 }
 
 void tst_FormZorvikVersion::centredOnTheScreen()
 {
-    QFETCH(QSize, screen);
+    QFETCH(QList<QRect>, screens);
     QFETCH(QPoint, at);
 
-    m_tp->screens.screens = {QRect(QPoint(0, 0), screen)};
+    m_tp->screens.screens = screens;
     QRect geometry;
     QVERIFY(showAbout(ColorRef::black, ColorRef::darkYellow, [&](QDialog *box) { geometry = box->frameGeometry(); }));
     QCOMPARE(geometry, QRect(at, QSize(430, 186)));
@@ -194,6 +202,74 @@ void tst_FormZorvikVersion::borderlessModalChildOfTheOwner()
     QCOMPARE(parent, m_owner.get());
     QVERIFY(modal);
     QCOMPARE(m_tp->stacking.taskbarHides, 1);
+}
+
+void tst_FormZorvikVersion::onlyOkCloses_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << true;
+}
+
+void tst_FormZorvikVersion::onlyOkCloses()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+
+    // The key goes where the keyboard sends it: the focused control, the OK button.
+    bool openAfterKey = false;
+    QString focused;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || !QTest::qWaitForWindowActive(box))
+            return;
+        QWidget *target = box->focusWidget() ? box->focusWidget() : box;
+        focused = target->objectName();
+        QTest::keyClick(target, Qt::Key(key));
+        openAfterKey = box->isVisible();
+        if (openAfterKey)
+            QTest::mouseClick(child<QPushButton>(box, "Command1"), Qt::LeftButton);
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, this, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    safety.start(safetyTimeoutMs);
+    FormZorvikVersion::showAbout(m_owner.get(), ColorRef::black, ColorRef::darkYellow, m_tp->platform());
+
+    QCOMPARE(focused, QStringLiteral("Command1"));
+    QCOMPARE(openAfterKey, !closes);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_FormZorvikVersion::panelBorderedAsTheUptimeWindows()
+{
+    // Both panels carry the same one-pixel border: compared edge by edge, as drawn.
+    FormFixture uptime;
+    uptime.start();
+    uptime.form->show();
+    const QImage main = uptime.label("Label1")->grab().toImage();
+
+    QImage about;
+    QVERIFY(showAbout(ColorRef::black, ColorRef::darkYellow,
+                      [&](QDialog *box) { about = child<QLabel>(box, "Label1")->grab().toImage(); }));
+
+    const auto edges = [](const QImage &image) {
+        const int w = image.width(), h = image.height();
+        return QList<QRgb>{image.pixel(w / 2, 0), image.pixel(0, h / 2), image.pixel(w / 2, h - 1),
+                           image.pixel(w - 1, h / 2), image.pixel(w / 2, 1), image.pixel(1, h / 2)};
+    };
+    const QList<QRgb> mainEdges = edges(main);
+    QCOMPARE(edges(about), mainEdges);
+    // One line: a pixel in from the edge is the panel's own black.
+    QCOMPARE(mainEdges[4], qRgb(0, 0, 0));
+    QVERIFY(mainEdges[0] != qRgb(0, 0, 0) || mainEdges[2] != qRgb(0, 0, 0));
 }
 
 QTEST_MAIN(tst_FormZorvikVersion)
