@@ -2,10 +2,14 @@
 
 #include "platform/X11Connection.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 // On X11 the stacking state is the window's _NET_WM_STATE, which the window manager owns once
@@ -14,8 +18,45 @@
 namespace {
 
 constexpr xcb_atom_t noAtom = 0;
+const char *const pendingOnTopName = "virelta-pending-on-top";
+const char *const pendingTaskbarName = "virelta-pending-taskbar";
 
 enum class NetWmAction : quint32 { remove = 0, add = 1 };
+
+// Runs a step once, when the widget is next shown: after its X window exists and before the
+// window system maps it. Replaced by a newer step of the same name.
+class AtNextShow final : public QObject
+{
+public:
+    AtNextShow(QWidget *window, const char *name, std::function<void()> step)
+        : QObject(window)
+        , m_step(std::move(step))
+    {
+        setObjectName(QString::fromLatin1(name));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_step) {
+            const std::function<void()> step = std::move(m_step);
+            m_step = nullptr;
+            deleteLater();
+            step();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+void replaceStep(QWidget *window, const char *name, std::function<void()> step)
+{
+    delete window->findChild<AtNextShow *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    new AtNextShow(window, name, std::move(step));
+}
 
 // Before the first map the client owns the property and writes it itself; Qt keeps atoms it
 // finds there when it maps the window.
@@ -57,15 +98,32 @@ void sendStateMessage(xcb_connection_t *c, xcb_window_t window, NetWmAction acti
                    reinterpret_cast<const char *>(&event));
 }
 
-void changeState(QWidget *window, NetWmAction action, const char *first, const char *second)
+// Only for a widget that has its X window already: asking winId() of one that has none marks
+// it native, and for a window with a parent (a dialog) that turns every control of the parent
+// into an X window of its own for the rest of the run.
+xcb_window_t existingWindow(QWidget *window)
+{
+    return window->testAttribute(Qt::WA_WState_Created) ? xcb_window_t(window->winId()) : 0;
+}
+
+// Whether the window system has been asked to map the window. A widget counts as visible from
+// its show event on, a moment before its X window is mapped.
+enum class Mapped { no, yes };
+
+Mapped mappedNow(const QWidget *window)
+{
+    return window->isVisible() ? Mapped::yes : Mapped::no;
+}
+
+void changeState(QWidget *window, Mapped mapped, NetWmAction action, const char *first, const char *second)
 {
     xcb_connection_t *c = X11Connection::get();
-    if (!c)
+    const xcb_window_t id = c ? existingWindow(window) : 0;
+    if (!id)
         return;
-    const auto id = xcb_window_t(window->winId());
     const xcb_atom_t a = X11Connection::atom(c, first);
     const xcb_atom_t b = second ? X11Connection::atom(c, second) : noAtom;
-    if (window->isVisible()) {
+    if (mapped == Mapped::yes) {
         sendStateMessage(c, id, action, a, b);
     } else {
         std::vector<xcb_atom_t> atoms{a};
@@ -81,8 +139,25 @@ void changeState(QWidget *window, NetWmAction action, const char *first, const c
 void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
 {
     if (X11Connection::get()) {
-        changeState(window, onTop ? NetWmAction::add : NetWmAction::remove, "_NET_WM_STATE_ABOVE",
-                    nullptr);
+        const auto apply = [window, onTop] {
+            changeState(window, Mapped::yes, onTop ? NetWmAction::add : NetWmAction::remove,
+                        "_NET_WM_STATE_ABOVE", nullptr);
+        };
+        if (window->isVisible()) {
+            apply();
+            return;
+        }
+        // Some window managers (IceWM) take an on-top state the window has when it is mapped as
+        // fixed, and no later request takes it off again; asked for once the window is mapped,
+        // the state stays the user's to change. The step runs from the event loop, after the
+        // map request has gone out, so the window manager sees the window first.
+        QPointer<QWidget> guarded(window);
+        replaceStep(window, pendingOnTopName, [guarded, apply] {
+            QTimer::singleShot(0, guarded, [guarded, apply] {
+                if (guarded && guarded->isVisible())
+                    apply();
+            });
+        });
         return;
     }
     // Elsewhere ask the platform window directly, which restacks it in place.
@@ -94,6 +169,16 @@ void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
 
 void SystemWindowStacking::hideFromTaskbar(QWidget *window)
 {
-    // Qt::Tool makes a utility window but sets neither of these.
-    changeState(window, NetWmAction::add, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
+    // Qt::Tool makes a utility window but sets neither of these. Unlike the on-top state, they
+    // belong on the window before it is mapped, which is when its X window first exists for a
+    // window that was never shown.
+    const auto apply = [window](Mapped mapped) {
+        changeState(window, mapped, NetWmAction::add, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
+    };
+    if (!X11Connection::get())
+        return;
+    if (window->testAttribute(Qt::WA_WState_Created))
+        apply(mappedNow(window));
+    else
+        replaceStep(window, pendingTaskbarName, [apply] { apply(Mapped::no); });
 }

@@ -52,7 +52,7 @@ bool begin(QWidget *window, QPoint anchor)
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
-    event.window = xcb_window_t(window->winId());
+    event.window = xcb_window_t(handle->winId());
     event.type = moveResize;
     event.data.data32[0] = quint32(native.x());
     event.data.data32[1] = quint32(native.y());

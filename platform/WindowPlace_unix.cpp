@@ -13,7 +13,7 @@ QPoint WindowPlace::topLeft(const QWidget *window)
     xcb_connection_t *c = X11Connection::get();
     if (!handle || !c)
         return window->pos();
-    const auto id = xcb_window_t(window->winId());
+    const auto id = xcb_window_t(handle->winId());
     xcb_translate_coordinates_reply_t *reply =
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, X11Connection::root(c), 0, 0), nullptr);
     if (!reply)

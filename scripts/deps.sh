@@ -5,7 +5,7 @@ BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6
     qt6-translations-l10n fonts-ipafont-mincho fonts-ipafont-gothic"
 HEADLESS_PACKAGES="xvfb openbox x11-utils imagemagick"
 TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
-    lintian appstream groff-base man-db"
+    lintian appstream groff-base man-db icewm"
 
 ensure_packages() {
     local missing=()

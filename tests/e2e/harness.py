@@ -2,7 +2,8 @@
 manager, driven with real input and read back from the window system, the settings file and
 screenshots.
 
-Each test class gets its own Xvfb and openbox; each test gets a fresh settings directory and
+Each test class gets its own Xvfb and window manager (openbox, or the one named by --wm= or
+$VIRELTA_WM, or the class's own); each test gets a fresh settings directory and
 starts the program itself, as often as it needs.
 """
 
@@ -41,6 +42,17 @@ FRAMED_SIZE = (186, 52)
 
 XDOTOOL_TIMEOUT = 10
 START_TIMEOUT = 10
+
+# The window managers a display can run: the command, and the name it gives on the window that
+# tells clients a window manager is there. "placing" and "placing-no-above" are the fixture of
+# tests/fixtures/: it places every new window itself, and the second does not offer to keep a
+# window above the others.
+WINDOW_MANAGERS = {
+    "openbox": (["openbox", "--sm-disable"], "Openbox"),
+    "icewm": (["icewm"], "IceWM"),
+    "placing": (["{fixture}"], "placing-wm"),
+    "placing-no-above": (["{fixture}", "--no-above"], "placing-wm"),
+}
 
 # Every process the fixture starts, so that nothing outlives an interrupted run.
 _children = set()
@@ -99,6 +111,31 @@ def program_path():
     return os.path.abspath(path)
 
 
+_wm_from_argv = None
+
+
+def window_manager_name():
+    """The window manager the tests run under: --wm=NAME, else $VIRELTA_WM, else openbox."""
+    global _wm_from_argv
+    for i, arg in enumerate(sys.argv[1:], 1):
+        if arg.startswith("--wm="):
+            _wm_from_argv = arg.split("=", 1)[1]
+            del sys.argv[i]
+            break
+    name = _wm_from_argv or os.environ.get("VIRELTA_WM") or "openbox"
+    if name not in WINDOW_MANAGERS:
+        raise SystemExit("unknown window manager %r; known: %s" % (name, ", ".join(sorted(WINDOW_MANAGERS))))
+    return name
+
+
+def _fixture_wm_path():
+    path = os.environ.get("VIRELTA_FIXTURE_WM") or os.path.join(
+        os.environ.get("VIRELTA_BUILD_DIR") or os.path.join(REPO, "build"), "tests", "placing-wm")
+    if not os.access(path, os.X_OK):
+        raise unittest.SkipTest("the fixture window manager %s is not built" % path)
+    return path
+
+
 def title_pattern(title):
     """An exact-match pattern for xdotool's POSIX regular expressions."""
     return "^" + re.sub(r"([.^$*+?()\[\]{}|\\])", r"\\\1", title) + "$"
@@ -121,14 +158,16 @@ class XError(RuntimeError):
 
 
 class Display:
-    """A private Xvfb with openbox running on it."""
+    """A private Xvfb with a window manager running on it (openbox unless asked otherwise)."""
 
-    def __init__(self, workdir, logdir=None, name="display", monitors=None):
-        """monitors: (width, height, x, y) of each monitor, for a desktop of several."""
+    def __init__(self, workdir, logdir=None, name="display", monitors=None, wm=None):
+        """monitors: (width, height, x, y) of each monitor, for a desktop of several, the first
+        the primary one; wm: a name of WINDOW_MANAGERS."""
         self.workdir = workdir
         self.monitors = monitors
+        self.wm_name = wm or window_manager_name()
         self.xvfb_log = os.path.join(logdir or workdir, name + "-xvfb.log")
-        self.wm_log = os.path.join(logdir or workdir, name + "-openbox.log")
+        self.wm_log = os.path.join(logdir or workdir, "%s-%s.log" % (name, self.wm_name))
         self.env = None
         self.xvfb = None
         self.wm = None
@@ -189,13 +228,18 @@ class Display:
         if self.monitors:
             self._set_monitors()
 
+        command, _ = WINDOW_MANAGERS[self.wm_name]
+        command = [_fixture_wm_path() if arg == "{fixture}" else arg for arg in command]
+        wm_env = dict(env)
+        # IceWM's own configuration folder, so that a user's preferences do not change the test.
+        wm_env["ICEWM_PRIVCFG"] = os.path.join(self.workdir, "icewm")
         wm_log = open(self.wm_log, "wb")
         try:
-            self.wm = _spawn(["openbox", "--sm-disable"], env=env, stdout=wm_log, stderr=subprocess.STDOUT)
+            self.wm = _spawn(command, env=wm_env, stdout=wm_log, stderr=subprocess.STDOUT)
         finally:
             wm_log.close()
         # A window mapped before the window manager manages the screen stays unmapped.
-        wait_until(self._wm_ready, timeout=10, message="openbox did not become ready")
+        wait_until(self._wm_ready, timeout=10, message="%s did not become ready" % self.wm_name)
         # Even after it names its check window, a client mapped at once can slip past openbox's
         # first round of managing; a moment's wait closes that gap.
         time.sleep(0.3)
@@ -203,8 +247,8 @@ class Display:
     def _wm_ready(self):
         if self.wm.poll() is not None:
             probe = self.run(["xdpyinfo"], check=False)
-            raise XError("openbox ended with status %s: %s\nxdpyinfo on %s: %s %s\nXvfb %s: %s"
-                         % (self.wm.returncode, _read(self.wm_log), self.env["DISPLAY"], probe.returncode,
+            raise XError("%s ended with status %s: %s\nxdpyinfo on %s: %s %s\nXvfb %s: %s"
+                         % (self.wm_name, self.wm.returncode, _read(self.wm_log), self.env["DISPLAY"], probe.returncode,
                             probe.stderr.strip() or probe.stdout[:200],
                             "is running" if self.xvfb.poll() is None else "ended with %s" % self.xvfb.returncode,
                             _read(self.xvfb_log)))
@@ -213,7 +257,7 @@ class Display:
         if not match:
             return False
         name = self.run(["xprop", "-id", match.group(1), "_NET_WM_NAME"], check=False).stdout
-        return "Openbox" in name
+        return WINDOW_MANAGERS[self.wm_name][1] in name
 
     def stop(self):
         if self.wm:
@@ -498,6 +542,7 @@ class GadgetTestCase(unittest.TestCase):
     """Base class: a display per class, a settings directory per test."""
 
     program = None
+    window_manager = None  # a name of WINDOW_MANAGERS, or the one the run was given
 
     @classmethod
     def setUpClass(cls):
@@ -509,7 +554,7 @@ class GadgetTestCase(unittest.TestCase):
         os.makedirs(cls.artifacts, exist_ok=True)
         cls.class_dir = tempfile.mkdtemp(prefix="virelta-e2e-")
         cls.addClassCleanup(shutil.rmtree, cls.class_dir, ignore_errors=True)
-        cls.display = Display(cls.class_dir, cls.artifacts, cls.__name__)
+        cls.display = Display(cls.class_dir, cls.artifacts, cls.__name__, wm=cls.window_manager)
         cls.addClassCleanup(cls.display.stop)
         cls.display.start()
 
@@ -625,5 +670,6 @@ def accessible_objects(display):
 
 
 def main():
-    program_path()  # takes --virelta=PATH off the command line before unittest sees it
+    program_path()  # these take --virelta=PATH and --wm=NAME off the command line before
+    window_manager_name()  # unittest sees it
     unittest.main(module="__main__", verbosity=2)

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The help viewer and the about box, opened from the real menu: the help text on screen and on
 the clipboard, the size buttons held down, the place kept between openings, the centred about
-box closed by OK."""
+box closed by OK alone."""
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -104,25 +105,56 @@ class HelpTest(harness.GadgetTestCase):
         self.assertEqual(stored.get("ForeColor"), "16777215")
         self.assertIn("FormEditer_Height", stored)
 
-    def test_about_box_is_centred_and_ok_closes_it(self):
-        run = self.launch()
+    def open_about(self, run, display=None):
+        display = display or self.display
         before = set(run.windows())
         run.menu_command(4)
+
         def about_box():
             for wid in set(run.windows()) - before:
-                if self.display.geometry(wid)[2:] == ABOUT_SIZE:
+                if display.geometry(wid)[2:] == ABOUT_SIZE:
                     return wid
             return None
-        box = wait_until(about_box, timeout=5, message="no about box appeared")
-        geometry = self.display.geometry(box)
-        self.assertEqual(geometry[2:], ABOUT_SIZE)
-        self.assertEqual(geometry[:2], ((1280 - ABOUT_SIZE[0]) // 2, (800 - ABOUT_SIZE[1]) // 2))
-        self.display.screenshot(self.artifact("about.png"), wid=box)
-        self.press_button("OK")
-        run.wait_gone(box)
-        time.sleep(0.3)
-        self.assertTrue(run.running, "closing the about box ended the program")
+        return wait_until(about_box, timeout=5, message="no about box appeared")
 
+    def x_windows_inside(self, wid):
+        """How many X windows the window holds: one per control that was made native."""
+        out = self.display.run(["xwininfo", "-tree", "-id", str(wid)]).stdout
+        return len(re.findall(r"^\s+0x[0-9a-f]+ ", out, re.M))
+
+    def test_about_box_is_centred_and_only_ok_closes_it(self):
+        run = self.launch()
+        inside = self.x_windows_inside(run.wid)
+        ways = (("a click on OK", lambda: self.press_button("OK")),
+                ("Return on the focused OK", lambda: self.display.keys("Return")),
+                ("Space on the focused OK", lambda: self.display.keys("space")))
+        for way, close in ways:
+            with self.subTest(closed_by=way):
+                box = self.open_about(run)
+                geometry = self.display.geometry(box)
+                self.assertEqual(geometry, ((1280 - ABOUT_SIZE[0]) // 2, (800 - ABOUT_SIZE[1]) // 2) + ABOUT_SIZE)
+                self.display.screenshot(self.artifact("about.png"), wid=box)
+                self.display.keys("Escape")
+                time.sleep(0.5)  # a box that Escape closed would be gone by now
+                self.assertIn(box, run.windows(), "Escape closed the about box")
+                close()
+                run.wait_gone(box)
+                time.sleep(0.3)
+                self.assertTrue(run.running, "closing the about box ended the program")
+                # The uptime window is still one X window, its controls drawn inside it.
+                self.assertEqual(self.x_windows_inside(run.wid), inside,
+                                 "X windows inside the uptime window after the about box")
+
+    def test_about_box_is_centred_on_a_primary_monitor_right_of_another(self):
+        two = harness.Display(self.test_dir, name="primary-right", monitors=((1280, 800, 1024, 0), (1024, 768, 0, 0)))
+        self.addCleanup(two.stop)
+        two.start()
+        run = harness.Gadget(two, self.program, self.config_home, self.runtime_dir, self.test_dir, len(self.runs) + 1)
+        self.runs.append(run)
+        box = self.open_about(run, two)
+        self.assertEqual(two.geometry(box), (1024 + (1280 - ABOUT_SIZE[0]) // 2, (800 - ABOUT_SIZE[1]) // 2) + ABOUT_SIZE)
+        two.keys("Return")
+        run.wait_gone(box)
 
 if __name__ == "__main__":
     harness.main()

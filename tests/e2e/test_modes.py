@@ -66,7 +66,9 @@ class PinTest(harness.GadgetTestCase):
 
     def test_pin_lamp_clears_and_sets_on_top_across_restarts(self):
         run = self.launch()
-        self.assertIn(ABOVE, run.net_wm_state())
+        # Asked for once the window is mapped, so a moment after it shows.
+        wait_until(lambda: ABOVE in run.net_wm_state(), timeout=3,
+                   message="a first start is not on top: %s" % sorted(run.net_wm_state()))
         self.assertTrue(self.lamp_lit(run, "pin-lit.png"), "the pin lamp is out on a first start")
         placed = run.geometry()
         wid = run.wid

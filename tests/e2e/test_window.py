@@ -37,8 +37,9 @@ class WindowTest(harness.GadgetTestCase):
     def test_first_start_is_a_borderless_framed_window_on_top_at_the_origin(self):
         run = self.launch()
         self.assertEqual(run.geometry(), (0, 0) + FRAMED_SIZE)
-        state = run.net_wm_state()
-        self.assertTrue(ON_TOP_AND_HIDDEN <= state, "_NET_WM_STATE is %s" % sorted(state))
+        # The on-top state is asked for once the window is mapped, so a moment after it shows.
+        wait_until(lambda: ON_TOP_AND_HIDDEN <= run.net_wm_state(), timeout=3,
+                   message="_NET_WM_STATE is %s" % sorted(run.net_wm_state()))
         self.assertEqual(self.display.frame_extents(run.wid), (0, 0, 0, 0))
         frame = self.display.parent(run.wid)
         self.assertEqual(self.display.geometry(frame), run.geometry(),
@@ -131,7 +132,7 @@ class WindowTest(harness.GadgetTestCase):
                                   "TEVO_BigSmall": "0", "TEVO_FrameNumber": "6"})
                 again = self.launch()
                 self.assertEqual(again.geometry(), (x, y) + FRAMED_SIZE, "where the next start opens")
-                self.assertTrue(ON_TOP_AND_HIDDEN <= again.net_wm_state())
+                wait_until(lambda: ON_TOP_AND_HIDDEN <= again.net_wm_state(), timeout=3)
                 again.kill()
 
 
