@@ -7,6 +7,7 @@
 #include "help/BusyPointer.h"
 #include "help/HelpFile.h"
 #include "help/MouseHold.h"
+#include "platform/PlacementWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,6 +112,7 @@ FrmEditer::FrmEditer(const Platform &platform, const Settings &settings)
     createControls();
     createMenu();
     connectHandlers();
+    m_placement = new PlacementWatch(this, [this] { return frameGeometry().topLeft(); });
     load();
 }
 
@@ -217,6 +219,8 @@ void FrmEditer::load()
     else
         move(0, 0);
 
+    m_placement->setAsked(pos());
+
     m_Text1->move(0, Twips::toPixels(text1LoadTop));
 
     setText1Colours(m_settings.readColour(Key::BackColor), m_settings.readColour(Key::ForeColor));
@@ -297,6 +301,13 @@ void FrmEditer::saveSettings()
     m_settings.writePosition(Key::FormEditer_Width, double(m_SavedWidth));
     m_settings.writePosition(Key::FormEditer_Height, double(m_SavedHeight));
 
+    // Where the window manager put the viewer against its wish, the place read when it opened
+    // is still the user's.
+    if (m_placement->standsOnlyWhereForced()) {
+        m_settings.writePosition(Key::Editer_Top, double(m_SavedTop));
+        m_settings.writePosition(Key::Editer_Left, double(m_SavedLeft));
+        return;
+    }
     const QPoint at = frameGeometry().topLeft();
     m_SavedTop = Int16::round(Twips::fromPixels(at.y()));
     m_SavedLeft = Int16::round(Twips::fromPixels(at.x()));

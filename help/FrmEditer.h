@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class PlacementWatch;
 class QAction;
 class QMenu;
 class QPlainTextEdit;
@@ -104,6 +105,7 @@ private:
     QTimer *m_Timer2 = nullptr;
     QTimer *m_Timer3 = nullptr;
     QTimer *m_Timer4 = nullptr;
+    PlacementWatch *m_placement = nullptr;
     QMenu *m_MnuOption = nullptr;
     QAction *m_MniAllSentaku = nullptr;
     QAction *m_MniCopy = nullptr;

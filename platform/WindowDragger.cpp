@@ -64,6 +64,7 @@ void WindowDragger::onMove(QMouseEvent *event)
     if (m_mode == Mode::pressed) {
         if ((global - m_pressGlobal).manhattanLength() < dragThreshold)
             return;
+        Q_EMIT dragStarted();
         if (WindowManagerMove::begin(m_window, m_pressGlobal)) {
             m_mode = Mode::system;
             return;

@@ -24,6 +24,10 @@ public:
     // Watches `control`, a child of the window, for the presses that drag it.
     void attach(QWidget *control);
 
+Q_SIGNALS:
+    // The window starts to follow the pointer.
+    void dragStarted();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -7,6 +7,7 @@
 #include "app/Twips.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
+#include "platform/PlacementWatch.h"
 #include "platform/WindowDragger.h"
 #include "platform/WindowPlace.h"
 #include "uptime/ControlEvents.h"
@@ -165,6 +166,8 @@ void FormZorvik::connectHandlers()
     for (QWidget *control : {static_cast<QWidget *>(m_Label1), static_cast<QWidget *>(m_Label2),
                              static_cast<QWidget *>(m_Image1)})
         m_dragger->attach(control);
+    m_placement = new PlacementWatch(this, [this] { return WindowPlace::topLeft(this); });
+    connect(m_dragger, &WindowDragger::dragStarted, m_placement, &PlacementWatch::userMoved);
 }
 
 void FormZorvik::load()
@@ -208,6 +211,7 @@ void FormZorvik::restorePosition()
     if (!visible)
         at = screens.isEmpty() ? QPoint(0, 0) : screens.first().topLeft();
     m_savedPlace = at;
+    m_placement->setAsked(at);
     move(at);
 }
 
@@ -295,6 +299,13 @@ void FormZorvik::saveColours()
 
 void FormZorvik::savePosition()
 {
+    // Where the window manager put the window against its wish, the place read at startup is
+    // still the user's.
+    if (m_placement->standsOnlyWhereForced()) {
+        m_settings.writePosition(Key::TEVO_Top, m_SavedTop);
+        m_settings.writePosition(Key::TEVO_Left, m_SavedLeft);
+        return;
+    }
     const QPoint at = WindowPlace::topLeft(this);
     m_settings.writePosition(Key::TEVO_Top, Twips::fromPixels(at.y()));
     m_settings.writePosition(Key::TEVO_Left, Twips::fromPixels(at.x()));

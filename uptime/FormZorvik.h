@@ -17,6 +17,7 @@ class ControlEvents;
 class FormZorvikSet;
 
 class PictureBox;
+class PlacementWatch;
 class QLabel;
 class QTimer;
 class WindowDragger;
@@ -136,6 +137,7 @@ private:
     QTimer *m_Timer1 = nullptr;
     QTimer *m_Timer3 = nullptr;
     WindowDragger *m_dragger = nullptr;
+    PlacementWatch *m_placement = nullptr;
 
     QPointer<FormZorvikSet> m_FormZorvikSet;
     QPointer<FrmEditer> m_FrmEditer;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Tells a place the window manager forced on a window from a place the user chose. Some window
+// managers ignore where a new window asks to stand and put it where they like as they map it;
+// saving that spot at the next close would lose the user's own place for every later session.
+//
+// The window's place is taken when it is first exposed, where the window manager has put it.
+// The place it stands at is the user's when it is where the window asked to be, or when it was
+// moved after it appeared (a drag of the program's own, or a move by the window manager at
+// the user's hand).
+class PlacementWatch final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `standing` says where the window stands, in the terms it saves its place in.
+    PlacementWatch(QWidget *window, std::function<QPoint()> standing);
+
+    // The place the window asks for before it is shown.
+    void setAsked(QPoint asked);
+    // A move the program made at the user's hand.
+    void userMoved();
+
+    // True when the window stands where the window manager put it, not where it asked to be,
+    // and nobody moved it since: its stored place is then still the user's.
+    bool standsOnlyWhereForced() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    std::function<QPoint()> m_standing;
+    std::optional<QPoint> m_asked;
+    std::optional<QPoint> m_landed;
+    bool m_userMoved = false;
+};

@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""Under a window manager that puts every new window where it likes (the fixture of
+tests/fixtures/, as tiling and Wayland desktops do): the place the user chose is not lost to
+the one the window manager forced, and a move at the user's hand is still saved. Without an
+on-top state on offer, the pin lamp still follows the user."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import harness  # noqa: E402
+from harness import FRAMED_SIZE, LAMP_RECTS, PIN_LAMP, PLATE, TWIPS_PER_PIXEL, wait_until  # noqa: E402
+
+SCREEN = (1280, 800)
+HELP_TITLE = "Virelta for Windows95 ヘルプ"
+LIT_RED = (244, 40, 24)
+
+
+def middle(size):
+    return (SCREEN[0] - size[0]) // 2, (SCREEN[1] - size[1]) // 2
+
+
+class PlacementTest(harness.GadgetTestCase):
+    window_manager = "placing"
+
+    def alt_drag(self, wid, by):
+        """A move by the window manager at the user's hand: Alt and the left button."""
+        x, y, w, h = self.display.geometry(wid)
+        d = self.display
+        d.move_pointer(x + w // 2, y + h // 2)
+        d.run(["xdotool", "keydown", "alt"])
+        try:
+            d.press(1)
+            d.move_pointer(x + w // 2 + by[0] // 2, y + h // 2 + by[1] // 2)
+            d.move_pointer(x + w // 2 + by[0], y + h // 2 + by[1])
+            d.release(1)
+        finally:
+            d.run(["xdotool", "keyup", "alt"])
+        wait_until(lambda: self.display.geometry(wid)[:2] == (x + by[0], y + by[1]), timeout=3,
+                   message="the window manager did not move the window")
+        return x + by[0], y + by[1]
+
+    def test_uptime_window_keeps_the_stored_place_unless_the_user_moves_it(self):
+        stored = (300, 200)
+        # How the run ends after the forced placement, and where the settings must then say.
+        cases = (
+            ("not moved", None, None),
+            ("dragged by its plate", "drag", (-120, 90)),
+            ("moved by the window manager at the user's hand", "alt", (150, -100)),
+        )
+        for name, how, by in cases:
+            with self.subTest(case=name):
+                self.fresh_settings()
+                self.seed_settings(TEVO_Left=stored[0] * TWIPS_PER_PIXEL, TEVO_Top=stored[1] * TWIPS_PER_PIXEL)
+                run = self.launch()
+                forced = middle(FRAMED_SIZE)
+                self.wait_geometry(run, forced + FRAMED_SIZE, msg="placed by the window manager")
+                self.screenshot(run, "placement-forced.png")
+                expected = stored
+                if how == "drag":
+                    expected = self.wait_geometry(run, run.drag(PLATE, *by) + FRAMED_SIZE)[:2]
+                elif how == "alt":
+                    expected = self.alt_drag(run.wid, by)
+                self.assertEqual(run.terminate(), 0)
+                saved = self.settings()
+                self.assertEqual((saved.get("TEVO_Left"), saved.get("TEVO_Top")),
+                                 (str(expected[0] * TWIPS_PER_PIXEL), str(expected[1] * TWIPS_PER_PIXEL)))
+
+    def test_help_viewer_keeps_the_stored_place_unless_the_user_moves_it(self):
+        size = (600, 400)
+        stored = (40, 30)
+        for name, by in (("not moved", None), ("moved by the window manager at the user's hand", (-200, -120))):
+            with self.subTest(case=name):
+                self.fresh_settings()
+                self.seed_settings(FormEditer_Width=size[0] * TWIPS_PER_PIXEL, FormEditer_Height=size[1] * TWIPS_PER_PIXEL,
+                                   Editer_Left=stored[0] * TWIPS_PER_PIXEL, Editer_Top=stored[1] * TWIPS_PER_PIXEL)
+                run = self.launch()
+                run.menu_command(3)
+                viewer = run.wait_for_window(HELP_TITLE)
+                wait_until(lambda: self.display.geometry(viewer) == middle(size) + size, timeout=5,
+                           message="the viewer is at %s, not where the window manager puts it"
+                           % (self.display.geometry(viewer),))
+                expected = stored
+                if by:
+                    expected = self.alt_drag(viewer, by)
+                # The uptime window's shutdown closes the viewer first, which saves its place.
+                self.assertEqual(run.terminate(), 0)
+                saved = self.settings()
+                self.assertEqual((saved.get("Editer_Left"), saved.get("Editer_Top")),
+                                 (str(expected[0] * TWIPS_PER_PIXEL), str(expected[1] * TWIPS_PER_PIXEL)))
+
+
+class NoOnTopStateTest(harness.GadgetTestCase):
+    window_manager = "placing-no-above"
+
+    def lamp_lit(self, run, name):
+        return self.screenshot(run, name).count_near(LAMP_RECTS[1], LIT_RED, tolerance=40) >= 30
+
+    def test_pin_lamp_follows_the_user_where_no_on_top_state_is_offered(self):
+        run = self.launch()
+        self.assertTrue(self.lamp_lit(run, "no-above-lit.png"), "the pin lamp is out on a first start")
+        run.click(PIN_LAMP)
+        wait_until(lambda: not self.lamp_lit(run, "no-above-out.png"), timeout=2, message="the pin lamp stays lit")
+        self.assertEqual(run.terminate(), 0)
+        self.assertEqual(self.settings().get("TEVO_TorB"), "1")
+
+        again = self.launch()
+        self.assertFalse(self.lamp_lit(again, "no-above-restarted.png"))
+        again.click(PIN_LAMP)
+        wait_until(lambda: self.lamp_lit(again, "no-above-lit-again.png"), timeout=2, message="the pin lamp stays out")
+        self.assertEqual(again.terminate(), 0)
+        self.assertEqual(self.settings().get("TEVO_TorB"), "0")
+
+
+if __name__ == "__main__":
+    harness.main()
