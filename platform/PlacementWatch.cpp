@@ -1,8 +1,14 @@
 #include "platform/PlacementWatch.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+constexpr int settleMs = 500;
+} // namespace
 
 PlacementWatch::PlacementWatch(QWidget *window, std::function<QPoint()> standing)
     : QObject(window)
@@ -24,9 +30,12 @@ void PlacementWatch::userMoved()
 
 bool PlacementWatch::standsOnlyWhereForced() const
 {
-    if (m_userMoved || !m_asked || !m_landed || *m_landed == *m_asked)
+    if (m_userMoved || !m_asked || !m_landed)
         return false;
-    return m_standing() == *m_landed;
+    const QPoint standing = m_standing();
+    // Still settling: where it stands now is where the window manager put it.
+    const QPoint landed = m_settling.hasExpired() ? *m_landed : standing;
+    return landed != *m_asked && standing == landed;
 }
 
 bool PlacementWatch::eventFilter(QObject *watched, QEvent *event)
@@ -37,6 +46,20 @@ bool PlacementWatch::eventFilter(QObject *watched, QEvent *event)
         m_window->windowHandle()->installEventFilter(this);
     else if (watched == m_window->windowHandle() && event->type() == QEvent::Expose && !m_landed
              && m_window->windowHandle()->isExposed())
-        m_landed = m_standing();
+        takeLandingPlace();
     return false;
+}
+
+void PlacementWatch::takeLandingPlace()
+{
+    m_landed = m_standing();
+    // Long enough for a placement that follows the first frame, short enough that a user
+    // hardly moves a window that has just appeared.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        m_settling.setRemainingTime(settleMs);
+        QTimer::singleShot(settleMs, this, [this] {
+            if (!m_userMoved)
+                m_landed = m_standing();
+        });
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPoint>
 
@@ -12,10 +13,11 @@ class QWidget;
 // managers ignore where a new window asks to stand and put it where they like as they map it;
 // saving that spot at the next close would lose the user's own place for every later session.
 //
-// The window's place is taken when it is first exposed, where the window manager has put it.
-// The place it stands at is the user's when it is where the window asked to be, or when it was
-// moved after it appeared (a drag of the program's own, or a move by the window manager at
-// the user's hand).
+// The window's place is taken once it has appeared, where the window manager has put it: when
+// it is first exposed, and on X11 a moment later, as some window managers there (sway with
+// XWayland windows) move a window only once its first frame is drawn. The place it stands at
+// is the user's when it is where the window asked to be, or when it was moved after it
+// appeared (a drag of the program's own, or a move by the window manager at the user's hand).
 class PlacementWatch final : public QObject
 {
     Q_OBJECT
@@ -37,9 +39,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void takeLandingPlace();
+
     QWidget *m_window;
     std::function<QPoint()> m_standing;
     std::optional<QPoint> m_asked;
     std::optional<QPoint> m_landed;
+    QDeadlineTimer m_settling{0}; // expired unless the window has only just appeared
     bool m_userMoved = false;
 };

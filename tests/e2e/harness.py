@@ -45,13 +45,14 @@ START_TIMEOUT = 10
 
 # The window managers a display can run: the command, and the name it gives on the window that
 # tells clients a window manager is there. "placing" and "placing-no-above" are the fixture of
-# tests/fixtures/: it places every new window itself, and the second does not offer to keep a
-# window above the others.
+# tests/fixtures/: it places every new window itself, as it maps it or (the last) a moment
+# after; the second does not offer to keep a window above the others.
 WINDOW_MANAGERS = {
     "openbox": (["openbox", "--sm-disable"], "Openbox"),
     "icewm": (["icewm"], "IceWM"),
     "placing": (["{fixture}"], "placing-wm"),
     "placing-no-above": (["{fixture}", "--no-above"], "placing-wm"),
+    "placing-late": (["{fixture}", "--place-late"], "placing-wm"),
 }
 
 # Every process the fixture starts, so that nothing outlives an interrupted run.

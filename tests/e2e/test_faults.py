@@ -102,6 +102,9 @@ class TwoCopiesTest(harness.GadgetTestCase):
         first = self.launch()
         second = self.launch()
         self.assertNotEqual(first.wid, second.wid)
+        # A move at once would be taken for the window manager's own placement, which is not
+        # saved over the stored place; a person moves a window a moment after it appears.
+        time.sleep(1.0)
         subprocess.run(["xdotool", "windowmove", str(second.wid), "400", "300"],
                        env=self.display.env, check=True)
         wait_until(lambda: second.geometry()[:2] == (400, 300), timeout=3)

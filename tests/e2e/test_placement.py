@@ -6,6 +6,7 @@ on-top state on offer, the pin lamp still follows the user."""
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -25,7 +26,10 @@ class PlacementTest(harness.GadgetTestCase):
     window_manager = "placing"
 
     def alt_drag(self, wid, by):
-        """A move by the window manager at the user's hand: Alt and the left button."""
+        """A move by the window manager at the user's hand: Alt and the left button, a moment
+        after the window appeared, as a person takes (half a second or more); a move at once
+        is taken for the window manager's placement."""
+        time.sleep(1.0)
         x, y, w, h = self.display.geometry(wid)
         d = self.display
         d.move_pointer(x + w // 2, y + h // 2)
@@ -89,6 +93,12 @@ class PlacementTest(harness.GadgetTestCase):
                 saved = self.settings()
                 self.assertEqual((saved.get("Editer_Left"), saved.get("Editer_Top")),
                                  (str(expected[0] * TWIPS_PER_PIXEL), str(expected[1] * TWIPS_PER_PIXEL)))
+
+
+class LatePlacementTest(PlacementTest):
+    """The same, where the window manager moves a window a moment after mapping it where it
+    asked, as sway does with XWayland windows once their first frame is drawn."""
+    window_manager = "placing-late"
 
 
 class NoOnTopStateTest(harness.GadgetTestCase):
