@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int maxWholeDigits = 18;
+
 QString nameOf(const SettingKey &key)
 {
     return QString::fromLatin1(key.name);
@@ -24,29 +26,49 @@ Settings::Settings(SettingsBackend &backend)
 {
 }
 
-std::optional<qint64> Settings::parseWholeNumber(const QString &text)
+std::optional<qint64> Settings::parseDecimal(const QString &text, bool fraction)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.size() > 20)
-        return std::nullopt;
-    for (int i = 0; i < trimmed.size(); ++i) {
-        const QChar c = trimmed.at(i);
-        const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')) && trimmed.size() > 1;
-        if (!sign && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < trimmed.size() && (trimmed[i] == QLatin1Char('-') || trimmed[i] == QLatin1Char('+')))
+        negative = trimmed[i++] == QLatin1Char('-');
+
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qint64 whole = 0;
+    int significantDigits = 0;
+    bool anyDigit = false;
+    for (; i < trimmed.size() && isDigit(trimmed[i]); ++i) {
+        anyDigit = true;
+        if (whole == 0 && trimmed[i] == QLatin1Char('0'))
+            continue;
+        // Beyond 18 digits no key can hold it, and the sum cannot overflow before that.
+        if (++significantDigits > maxWholeDigits)
             return std::nullopt;
+        whole = whole * 10 + (trimmed[i].unicode() - '0');
     }
-    bool ok = false;
-    const qint64 value = trimmed.toLongLong(&ok, 10);
-    if (!ok)
+
+    // Rounded on the decimal digits themselves: the first one after the point decides, so
+    // 2.4999999999999999999 stays 2, as no binary double would have it.
+    bool roundUp = false;
+    if (fraction && i < trimmed.size() && trimmed[i] == QLatin1Char('.')) {
+        ++i;
+        if (i < trimmed.size() && isDigit(trimmed[i]))
+            roundUp = trimmed[i] >= QLatin1Char('5');
+        for (; i < trimmed.size() && isDigit(trimmed[i]); ++i)
+            anyDigit = true;
+    }
+    if (!anyDigit || i != trimmed.size())
         return std::nullopt;
-    return value;
+    const qint64 magnitude = whole + (roundUp ? 1 : 0);
+    return negative ? -magnitude : magnitude;
 }
 
 std::optional<qint32> Settings::decode(const SettingKey &key, const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    const std::optional<qint64> number = parseWholeNumber(*text);
+    const std::optional<qint64> number = parseDecimal(*text, key.kind != SettingKind::colour);
     if (!number)
         return std::nullopt;
     switch (key.kind) {

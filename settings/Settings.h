@@ -10,7 +10,9 @@
 class SettingsBackend;
 
 // Typed reading and writing of the keys in SettingsKeys.h. Values are plain decimal text;
-// text that is not a whole number, or does not fit the key's type, counts as absent.
+// a state or position given as a decimal fraction reads as its nearest whole number, halves
+// away from zero as on writing. Other text, or a value that does not fit the key's type,
+// counts as absent.
 class Settings
 {
 public:
@@ -29,7 +31,9 @@ public:
     bool flush(QString *why);
 
     // The conversion from stored text, exposed for the tests of damaged stores.
-    static std::optional<qint64> parseWholeNumber(const QString &text);
+    // Plain decimal only: an optional sign, digits, and for `fraction` an optional point with
+    // more digits; rounded to the nearest whole number, halves away from zero.
+    static std::optional<qint64> parseDecimal(const QString &text, bool fraction);
     static std::optional<qint32> decode(const SettingKey &key, const std::optional<QString> &text);
 
 private:

@@ -58,7 +58,24 @@ void tst_Settings::readState_data()
     QTest::newRow("empty") << std::optional<QString>(QString()) << 0;
     QTest::newRow("word") << std::optional<QString>(QStringLiteral("abc")) << 0;
     QTest::newRow("trailing junk") << std::optional<QString>(QStringLiteral("1x")) << 0;
-    QTest::newRow("fraction") << std::optional<QString>(QStringLiteral("1.5")) << 0;
+    QTest::newRow("half rounds away from zero") << std::optional<QString>(QStringLiteral("1.5")) << 2;
+    QTest::newRow("negative half rounds away from zero") << std::optional<QString>(QStringLiteral("-2.5")) << -3;
+    QTest::newRow("below the half") << std::optional<QString>(QStringLiteral("2.49")) << 2;
+    QTest::newRow("just below the half, past double precision")
+        << std::optional<QString>(QStringLiteral("2.49999999999999999999")) << 2;
+    QTest::newRow("point without fraction digits") << std::optional<QString>(QStringLiteral("3.")) << 3;
+    QTest::newRow("fraction without whole digits") << std::optional<QString>(QStringLiteral("-.5")) << -1;
+    QTest::newRow("small negative fraction is zero") << std::optional<QString>(QStringLiteral("-0.4")) << 0;
+    QTest::newRow("rounds to the top of range") << std::optional<QString>(QStringLiteral("32767.4")) << 32767;
+    QTest::newRow("rounds past the top") << std::optional<QString>(QStringLiteral("32767.5")) << 0;
+    QTest::newRow("rounds past the bottom") << std::optional<QString>(QStringLiteral("-32768.5")) << 0;
+    QTest::newRow("lone point") << std::optional<QString>(QStringLiteral(".")) << 0;
+    QTest::newRow("two points") << std::optional<QString>(QStringLiteral("1.2.3")) << 0;
+    QTest::newRow("decimal comma") << std::optional<QString>(QStringLiteral("1,5")) << 0;
+    QTest::newRow("exponent") << std::optional<QString>(QStringLiteral("1e2")) << 0;
+    QTest::newRow("full-width point") << std::optional<QString>(QStringLiteral("1．5")) << 0;
+    QTest::newRow("hex fraction") << std::optional<QString>(QStringLiteral("0x1.8")) << 0;
+    QTest::newRow("infinity") << std::optional<QString>(QStringLiteral("inf")) << 0;
     QTest::newRow("lone sign") << std::optional<QString>(QStringLiteral("-")) << 0;
     QTest::newRow("hex") << std::optional<QString>(QStringLiteral("0x10")) << 0;
     QTest::newRow("overflows 64 bits") << std::optional<QString>(QStringLiteral("99999999999999999999")) << 0;
@@ -86,6 +103,9 @@ void tst_Settings::readPosition_data()
     QTest::newRow("beyond 16 bits is kept") << QStringLiteral("45000") << 45000;
     QTest::newRow("beyond 32 bits is unreadable") << QStringLiteral("4294967296") << 0;
     QTest::newRow("not a number") << QStringLiteral("left") << 0;
+    QTest::newRow("fraction rounds to nearest") << QStringLiteral("249.6") << 250;
+    QTest::newRow("negative half rounds away from zero") << QStringLiteral("-1500.5") << -1501;
+    QTest::newRow("fraction beyond 32 bits is unreadable") << QStringLiteral("2147483647.5") << 0;
 }
 
 void tst_Settings::readPosition()
@@ -113,6 +133,8 @@ void tst_Settings::readColour_data()
     QTest::newRow("stored black") << "TEVO_ForeColor" << std::optional<QString>(QStringLiteral("0")) << 0;
     QTest::newRow("stored teal") << "TEVO_BackColor" << std::optional<QString>(QStringLiteral("8421376")) << int(ColorRef::teal);
     QTest::newRow("garbage is absent") << "BackColor" << std::optional<QString>(QStringLiteral("teal")) << int(ColorRef::teal);
+    // A colour is a whole number: a fraction is no colour the program ever wrote.
+    QTest::newRow("fraction is absent") << "BackColor" << std::optional<QString>(QStringLiteral("8421376.5")) << int(ColorRef::teal);
 }
 
 void tst_Settings::readColour()
@@ -141,6 +163,9 @@ void tst_Settings::writesPlainDecimal_data()
     QTest::newRow("negative") << -15.0 << QStringLiteral("-15");
     QTest::newRow("zero") << 0.0 << QStringLiteral("0");
     QTest::newRow("rounded") << 249.6 << QStringLiteral("250");
+    // The rule a stored fraction is read back with, too.
+    QTest::newRow("half away from zero") << 2.5 << QStringLiteral("3");
+    QTest::newRow("negative half away from zero") << -2.5 << QStringLiteral("-3");
     QTest::newRow("top of 16 bits") << 32767.0 << QStringLiteral("32767");
     QTest::newRow("beyond 16 bits, true value") << 45000.0 << QStringLiteral("45000");
 }
