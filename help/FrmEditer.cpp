@@ -3,6 +3,7 @@
 #include "app/AppTitle.h"
 #include "app/Int16.h"
 #include "app/JapaneseUi.h"
+#include "app/ScreenFit.h"
 #include "app/Twips.h"
 #include "help/BusyPointer.h"
 #include "help/HelpFile.h"
@@ -17,7 +18,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +37,11 @@ constexpr int text1LoadTop = 500;
 
 // The first opening fills this fraction of the screen.
 constexpr double screenShare = 1.1;
+
+// The smallest outer size a stored size opens at: the toolbar's width, and the first whole
+// pixel above the height at which the layout fits the text box below the toolbar.
+constexpr int minOuterWidth = 3525;
+constexpr int minOuterHeight = 2010;
 
 // Layout: a window taller than this gets the text box refitted below the toolbar.
 constexpr int layoutMinOuterHeight = 2000;
@@ -58,18 +67,24 @@ const QString text1FontFamily = QStringLiteral("FixedSys");
 const QString captionSuffix = QStringLiteral(" ヘルプ");
 const QString failureText = QStringLiteral("ファイルが壊れているかファイルが見つかりません。");
 const QString failureCaption = QStringLiteral("エラー");
-const QString crLf = QStringLiteral("\r\n");
 
-// The captions are English words; a screen reader names the buttons in Japanese.
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &spoken,
+// The name a screen reader speaks and a voice-control user says is the caption on the
+// button; the Japanese words say what it does.
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &explanation,
                         const TwipsRect &r)
 {
     auto *button = new QPushButton(caption, parent);
-    button->setAccessibleName(spoken);
+    button->setAccessibleName(caption);
+    button->setAccessibleDescription(explanation);
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(JapaneseUi::font(toolbarFontFamily, buttonFontPoints));
     Twips::place(button, r);
     return button;
+}
+
+double boundedOuter(qint64 stored, int smallest, double largest)
+{
+    return std::max(double(smallest), std::min(double(stored), largest));
 }
 
 QTimer *makeRepeatTimer(QObject *parent, const char *name)
@@ -201,9 +216,15 @@ void FrmEditer::load()
 {
     m_SavedWidth = m_settings.readPosition(Key::FormEditer_Width);
     m_SavedHeight = m_settings.readPosition(Key::FormEditer_Height);
-    if (m_SavedWidth != 0 || m_SavedHeight != 0) {
-        setOuterHeightTwips(double(m_SavedHeight));
-        setOuterWidthTwips(double(m_SavedWidth));
+    m_SavedTop = m_settings.readPosition(Key::Editer_Top);
+    m_SavedLeft = m_settings.readPosition(Key::Editer_Left);
+    const bool sizeStored = m_SavedWidth != 0 || m_SavedHeight != 0;
+    QPoint at(0, 0);
+    if (m_SavedTop != 0 || m_SavedLeft != 0)
+        at = Twips::toPixels(double(m_SavedLeft), double(m_SavedTop));
+
+    if (sizeStored) {
+        restoreStoredSize(at);
     } else {
         const QSize screen = m_platform.screens.primarySize();
         setOuterHeightTwips(Twips::fromPixels(screen.height()) / screenShare);
@@ -212,18 +233,28 @@ void FrmEditer::load()
     // Not framed yet: the size asked for is the outer size to keep once the frame is known.
     m_outerSizeToFit = size();
 
-    m_SavedTop = m_settings.readPosition(Key::Editer_Top);
-    m_SavedLeft = m_settings.readPosition(Key::Editer_Left);
-    if (m_SavedTop != 0 || m_SavedLeft != 0)
-        move(Twips::toPixels(double(m_SavedLeft), double(m_SavedTop)));
-    else
-        move(0, 0);
+    // A viewer saved on a monitor that is gone, or far off by a damaged store, would open
+    // where nobody sees it; one only partly off the screens opens where it was.
+    move(ScreenFit::rescued(QRect(at, size()), m_platform.screens.geometries()));
 
     m_placement->setAsked(pos());
 
     m_Text1->move(0, Twips::toPixels(text1LoadTop));
 
     setText1Colours(m_settings.readColour(Key::BackColor), m_settings.readColour(Key::ForeColor));
+}
+
+void FrmEditer::restoreStoredSize(const QPoint &at)
+{
+    // A damaged size would open a window of thousands of screens: it is bounded by the free
+    // area of the screen the viewer opens on, and kept large enough to lay out.
+    const QSize wanted(Twips::toPixels(std::max<double>(m_SavedWidth, minOuterWidth)),
+                       Twips::toPixels(std::max<double>(m_SavedHeight, minOuterHeight)));
+    const QList<QRect> areas = m_platform.screens.availableGeometries();
+    const qsizetype screen = std::max<qsizetype>(0, ScreenFit::screenOf(QRect(at, wanted), m_platform.screens.geometries()));
+    const QRect area = screen < areas.size() ? areas[screen] : QRect(QPoint(), m_platform.screens.primarySize());
+    setOuterHeightTwips(boundedOuter(m_SavedHeight, minOuterHeight, Twips::fromPixels(area.height())));
+    setOuterWidthTwips(boundedOuter(m_SavedWidth, minOuterWidth, Twips::fromPixels(area.width())));
 }
 
 void FrmEditer::showHelpFile()
@@ -412,11 +443,9 @@ void FrmEditer::selectAll()
 
 void FrmEditer::copySelection()
 {
-    // Every line of the text ends in CR LF, and the text box gives each break back as a
-    // paragraph separator: putting CR LF back yields the selected part of the text itself.
-    QString selected = m_Text1->textCursor().selectedText();
-    selected.replace(QChar::ParagraphSeparator, crLf);
-    m_platform.clipboard.setText(selected);
+    // The same plain text the text box's own Ctrl+C gives, line breaks as LF: the toolkit
+    // turns them into the platform's own line ends on the clipboard.
+    m_platform.clipboard.setText(m_Text1->textCursor().selection().toPlainText());
 }
 
 void FrmEditer::copyAll()

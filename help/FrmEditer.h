@@ -46,6 +46,7 @@ private:
 
     // The window's load, resize and unload.
     void load();
+    void restoreStoredSize(const QPoint &at);
     void showHelpFile();
     void layoutControls();
     void enableSizeButtons();

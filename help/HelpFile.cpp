@@ -28,12 +28,16 @@ std::optional<QString> read(const QString &path)
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (file.size() > maxBytes || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // One byte more than allowed tells a file that grew since it was measured.
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxBytes)
         return std::nullopt;
-    return withCrLfLines(Cp932::decode(bytes));
+    QString text = withCrLfLines(Cp932::decode(bytes));
+    if (text.count(crLf) > maxLines)
+        return std::nullopt;
+    return text;
 }
 
 QString withCrLfLines(QStringView text)

@@ -38,6 +38,14 @@ QList<QRect> QtScreens::geometries() const
     return result;
 }
 
+QList<QRect> QtScreens::availableGeometries() const
+{
+    QList<QRect> result;
+    for (const QScreen *screen : QGuiApplication::screens())
+        result.append(screen->availableGeometry());
+    return result;
+}
+
 void QtMousePointer::setBusy()
 {
     if (m_busy++ == 0)

@@ -24,8 +24,10 @@ public:
     virtual QSize primarySize() const = 0;
     // Place and size of the primary screen, in the coordinates windows are placed in.
     virtual QRect primaryGeometry() const = 0;
-    // Geometry of every screen, in the coordinates windows are placed in.
+    // Geometry of every screen, in the coordinates windows are placed in; the primary first.
     virtual QList<QRect> geometries() const = 0;
+    // What windows may cover of each screen (less panels and docks), in the same order.
+    virtual QList<QRect> availableGeometries() const = 0;
 };
 
 class MousePointerService
@@ -65,6 +67,7 @@ public:
     QSize primarySize() const override;
     QRect primaryGeometry() const override;
     QList<QRect> geometries() const override;
+    QList<QRect> availableGeometries() const override;
 };
 
 class QtMousePointer final : public MousePointerService

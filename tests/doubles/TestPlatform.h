@@ -91,7 +91,9 @@ public:
     QSize primarySize() const override { return screens.isEmpty() ? QSize() : screens.first().size(); }
     QRect primaryGeometry() const override { return screens.isEmpty() ? QRect() : screens.first(); }
     QList<QRect> geometries() const override { return screens; }
+    QList<QRect> availableGeometries() const override { return available.isEmpty() ? screens : available; }
     QList<QRect> screens{QRect(0, 0, 1920, 1080)};
+    QList<QRect> available; // what windows may cover of each screen; empty: all of it
 };
 
 class CountingMousePointer final : public MousePointerService

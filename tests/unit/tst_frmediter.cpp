@@ -6,7 +6,9 @@
 #include "tests/doubles/TestPlatform.h"
 #include "uptime/FormZorvik.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -47,6 +49,10 @@ private Q_SLOTS:
 
     void firstOpeningFillsTheScreenShare_data();
     void firstOpeningFillsTheScreenShare();
+    void storedSizeIsBounded_data();
+    void storedSizeIsBounded();
+    void storedPlaceIsRescued_data();
+    void storedPlaceIsRescued();
     void layoutRefitsText1_data();
     void layoutRefitsText1();
     void sizeStep_data();
@@ -71,6 +77,10 @@ private Q_SLOTS:
     void allCopy();
     void copySelection_data();
     void copySelection();
+    void copyRoutesAgree_data();
+    void copyRoutesAgree();
+    void buttonsAreNamedByTheirCaptions_data();
+    void buttonsAreNamedByTheirCaptions();
 
 private:
     FrmEditer *openHelp();
@@ -189,9 +199,11 @@ void tst_FrmEditer::lineEnds()
     QVERIFY(text1);
     QCOMPARE(text1->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
-    // The copy gives the CR LF text itself.
+    // The text read keeps CR LF after every line; the clipboard gets the platform's line ends,
+    // which the toolkit makes of LF.
+    QCOMPARE(HelpFile::read(HelpFile::pathIn(m_tp->location.folder)), std::optional<QString>(text));
     child<QPushButton>("Command6")->click();
-    QCOMPARE(m_tp->clipboard.text, text);
+    QCOMPARE(m_tp->clipboard.text, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void tst_FrmEditer::cp932_data()
@@ -233,7 +245,7 @@ void tst_FrmEditer::cp932FileIsShown()
     QVERIFY(m_viewer->isVisible());
     QVERIFY(m_tp->messageBox.shown.isEmpty());
     child<QPushButton>("Command6")->click();
-    QCOMPARE(m_tp->clipboard.text, QStringLiteral("ヘルプ①\r\n\uFFFD\r\n"));
+    QCOMPARE(m_tp->clipboard.text, QStringLiteral("ヘルプ①\n\uFFFD\n"));
 }
 
 void tst_FrmEditer::unreadableFile_data()
@@ -245,6 +257,8 @@ void tst_FrmEditer::unreadableFile_data()
     QTest::newRow("a link to an endless device") << QStringLiteral("device");
     QTest::newRow("not readable") << QStringLiteral("unreadable");
     QTest::newRow("a named pipe nobody writes to") << QStringLiteral("fifo");
+    QTest::newRow("one byte more than a help file may hold") << QStringLiteral("too large");
+    QTest::newRow("one line more than a help file may hold") << QStringLiteral("too many lines");
 }
 
 void tst_FrmEditer::unreadableFile()
@@ -262,6 +276,10 @@ void tst_FrmEditer::unreadableFile()
     } else if (kind == QLatin1String("fifo")) {
         // Opening it for reading would wait for a writer for ever.
         QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {path}) == 0);
+    } else if (kind == QLatin1String("too large")) {
+        writeHelpFile(QByteArray(HelpFile::maxBytes, 'x').append('\n'));
+    } else if (kind == QLatin1String("too many lines")) {
+        writeHelpFile(QByteArray("\n").repeated(HelpFile::maxLines).append('x'));
     } else if (kind == QLatin1String("unreadable")) {
         writeHelpFile("text");
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
@@ -286,10 +304,13 @@ void tst_FrmEditer::unusualContentOpens_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<qsizetype>("textLength");
 
-    QTest::newRow("NUL bytes") << QByteArray("a\0b\n\0", 5) << qsizetype(8);
-    QTest::newRow("one 10 MB line") << QByteArray(10 * 1024 * 1024, 'x') << qsizetype(10 * 1024 * 1024 + 2);
-    // 80-byte lines: 79 characters and a CR LF each in the text.
-    QTest::newRow("50 MB file") << QByteArray(79, 'x').append('\n').repeated(655360) << qsizetype(655360) * 81;
+    QTest::newRow("NUL bytes") << QByteArray("a\0b\n\0", 5) << qsizetype(6);
+    // The largest files a help file may be: one line of every byte, and every line as short
+    // as it can be.
+    QTest::newRow("one line as long as a help file may be")
+        << QByteArray(HelpFile::maxBytes - 1, 'x').append('\n') << qsizetype(HelpFile::maxBytes);
+    QTest::newRow("as many lines as a help file may hold")
+        << QByteArray("x\n").repeated(HelpFile::maxLines) << qsizetype(HelpFile::maxLines) * 2;
 }
 
 void tst_FrmEditer::unusualContentOpens()
@@ -305,7 +326,7 @@ void tst_FrmEditer::unusualContentOpens()
     QVERIFY(!m_tp->pointer.busy);
     child<QPushButton>("Command6")->click();
     QCOMPARE(m_tp->clipboard.text.size(), textLength);
-    QVERIFY(m_tp->clipboard.text.endsWith(QLatin1String("\r\n")));
+    QVERIFY(m_tp->clipboard.text.endsWith(QLatin1Char('\n')));
 }
 
 void tst_FrmEditer::helpFilePath_data()
@@ -371,6 +392,94 @@ void tst_FrmEditer::firstOpeningFillsTheScreenShare()
     QCOMPARE(palette.color(QPalette::Text), QColor(Qt::white));
     QCOMPARE(m_tp->pointer.busyCalls, 1);
     QVERIFY(!m_tp->pointer.busy);
+}
+
+void tst_FrmEditer::storedSizeIsBounded_data()
+{
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QList<QRect>>("available");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QPoint>("at"); // stored place, pixels
+    QTest::addColumn<QSize>("outer");
+
+    const QList<QRect> one{QRect(0, 0, 1920, 1080)};
+    // A panel along the bottom of the screen.
+    const QList<QRect> oneWithPanel{QRect(0, 0, 1920, 1040)};
+    const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 800)};
+    const int huge = 2000000000;
+    // The smallest: the toolbar's width, and the first pixel above the layout's 2000 twips.
+    const QSize smallest(235, 134);
+
+    QTest::newRow("inside the bounds, as stored") << one << one << 6000 << 4500 << QPoint(100, 50) << QSize(400, 300);
+    QTest::newRow("damaged, bounded by the free area") << one << oneWithPanel << huge << huge << QPoint(100, 50)
+                                                      << QSize(1920, 1040);
+    QTest::newRow("wider than the screen only") << one << oneWithPanel << 45000 << 4500 << QPoint(100, 50)
+                                               << QSize(1920, 300);
+    QTest::newRow("the free area exactly") << one << oneWithPanel << 28800 << 15600 << QPoint(0, 0)
+                                          << QSize(1920, 1040);
+    QTest::newRow("bounded by the screen it opens on") << two << two << huge << huge << QPoint(2000, 100)
+                                                      << QSize(1280, 800);
+    QTest::newRow("too small to lay out") << one << one << 15 << 15 << QPoint(100, 50) << smallest;
+    QTest::newRow("negative") << one << one << -3000 << -3000 << QPoint(100, 50) << smallest;
+    QTest::newRow("only a height stored") << one << one << 0 << 4500 << QPoint(100, 50) << QSize(235, 300);
+    QTest::newRow("the smallest exactly") << one << one << 3525 << 2010 << QPoint(100, 50) << smallest;
+}
+
+void tst_FrmEditer::storedSizeIsBounded()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QList<QRect>, available);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QPoint, at);
+    QFETCH(QSize, outer);
+
+    m_tp->screens.screens = screens;
+    m_tp->screens.available = available;
+    storeGeometry(width, height, at.y() * 15, at.x() * 15);
+    openHelp();
+    QVERIFY(m_viewer->isVisible());
+    QCOMPARE(outerSize(m_viewer), outer);
+}
+
+void tst_FrmEditer::storedPlaceIsRescued_data()
+{
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<int>("left"); // twips
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QPoint>("at");
+
+    const QList<QRect> one{QRect(0, 0, 1280, 800)};
+    const QList<QRect> two{QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
+    // The primary screen is the right one, and does not start at the origin.
+    const QList<QRect> primaryRight{QRect(1280, 0, 1280, 800), QRect(0, 0, 1280, 800)};
+    const int huge = 2000000000;
+
+    QTest::newRow("on the screen") << one << 1500 << 750 << QPoint(100, 50);
+    QTest::newRow("far outside") << one << huge << huge << QPoint(0, 0);
+    QTest::newRow("far outside, negative") << one << -huge << -huge << QPoint(0, 0);
+    QTest::newRow("on a monitor that is gone") << one << 1500 * 15 << 300 * 15 << QPoint(0, 0);
+    QTest::newRow("on the second monitor") << two << 1500 * 15 << 300 * 15 << QPoint(1500, 300);
+    QTest::newRow("partly off to the left") << one << -200 * 15 << 100 * 15 << QPoint(-200, 100);
+    QTest::newRow("partly below the bottom") << one << 100 * 15 << 700 * 15 << QPoint(100, 700);
+    QTest::newRow("just outside the right edge") << one << 1280 * 15 << 0 << QPoint(0, 0);
+    QTest::newRow("far outside, primary on the right") << primaryRight << huge << huge << QPoint(1280, 0);
+}
+
+void tst_FrmEditer::storedPlaceIsRescued()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(QPoint, at);
+
+    m_tp->screens.screens = screens;
+    storeGeometry(6000, 4500, top, left);
+    openHelp();
+    QVERIFY(m_viewer->isVisible());
+    QCOMPARE(m_viewer->frameGeometry().topLeft(), at);
+    QCOMPARE(outerSize(m_viewer), QSize(400, 300));
 }
 
 void tst_FrmEditer::layoutRefitsText1_data()
@@ -679,7 +788,7 @@ void tst_FrmEditer::allCopy_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("two lines") << QByteArray("one\ntwo") << QStringLiteral("one\r\ntwo\r\n");
+    QTest::newRow("two lines") << QByteArray("one\ntwo") << QStringLiteral("one\ntwo\n");
     QTest::newRow("empty") << QByteArray() << QString();
 }
 
@@ -713,8 +822,8 @@ void tst_FrmEditer::copySelection_data()
     // The text box holds "first line", "second line" and an empty last line.
     QTest::newRow("nothing selected") << false << 3 << 3 << QString();
     QTest::newRow("inside a line") << false << 0 << 5 << QStringLiteral("first");
-    QTest::newRow("across a break") << false << 6 << 17 << QStringLiteral("line\r\nsecond");
-    QTest::newRow("select all") << true << 0 << 0 << QStringLiteral("first line\r\nsecond line\r\n");
+    QTest::newRow("across a break") << false << 6 << 17 << QStringLiteral("line\nsecond");
+    QTest::newRow("select all") << true << 0 << 0 << QStringLiteral("first line\nsecond line\n");
 }
 
 void tst_FrmEditer::copySelection()
@@ -737,6 +846,82 @@ void tst_FrmEditer::copySelection()
     child<QAction>("MniCopy")->trigger();
     QCOMPARE(m_tp->clipboard.writes, 1);
     QCOMPARE(m_tp->clipboard.text, copied);
+}
+
+void tst_FrmEditer::copyRoutesAgree_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("copied");
+
+    // The text box holds "a", "b", an empty line, "c", and the empty line after the last break.
+    const QString whole = QStringLiteral("a\nb\n\nc\n");
+    QTest::newRow("ALL COPY") << QStringLiteral("ALL COPY") << 0 << 0 << whole;
+    QTest::newRow("select all, then コピー") << QStringLiteral("menu") << 0 << 7 << whole;
+    QTest::newRow("select all, then Ctrl+C") << QStringLiteral("keys") << 0 << 7 << whole;
+    QTest::newRow("across breaks, コピー") << QStringLiteral("menu") << 2 << 5 << QStringLiteral("b\n\n");
+    QTest::newRow("across breaks, Ctrl+C") << QStringLiteral("keys") << 2 << 5 << QStringLiteral("b\n\n");
+}
+
+void tst_FrmEditer::copyRoutesAgree()
+{
+    QFETCH(QString, route);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, copied);
+
+    writeHelpFile("a\r\nb\n\nc");
+    openHelp();
+    auto *text1 = child<QPlainTextEdit>("Text1");
+    QTextCursor cursor = text1->textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    text1->setTextCursor(cursor);
+
+    // The program's own commands reach the clipboard through the platform; the text box's own
+    // Ctrl+C goes to the toolkit's clipboard directly.
+    QGuiApplication::clipboard()->clear();
+    if (route == QLatin1String("ALL COPY")) {
+        child<QPushButton>("Command6")->click();
+    } else if (route == QLatin1String("menu")) {
+        child<QAction>("MniCopy")->trigger();
+    } else {
+        QTest::keySequence(text1, QKeySequence::Copy);
+        m_tp->clipboard.text = QGuiApplication::clipboard()->text();
+    }
+    QCOMPARE(m_tp->clipboard.text, copied);
+}
+
+void tst_FrmEditer::buttonsAreNamedByTheirCaptions_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("Command1") << "Command1" << "UP" << "高さを縮める";
+    QTest::newRow("Command2") << "Command2" << "DOWN" << "高さを伸ばす";
+    QTest::newRow("Command3") << "Command3" << "NARROW" << "幅を縮める";
+    QTest::newRow("Command4") << "Command4" << "WIDE" << "幅を広げる";
+    QTest::newRow("Command6") << "Command6" << "ALL COPY" << "すべてコピー";
+    QTest::newRow("Command5") << "Command5" << "CLOSE" << "閉じる";
+}
+
+void tst_FrmEditer::buttonsAreNamedByTheirCaptions()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, description);
+
+    openHelp();
+    auto *control = child<QPushButton>(qPrintable(button));
+    QVERIFY(control);
+    QCOMPARE(control->text(), caption);
+    // What a screen reader reads, and what a voice-control user says to press it.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), caption);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
 }
 
 QTEST_MAIN(tst_FrmEditer)
