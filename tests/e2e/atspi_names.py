@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Prints, one per line, role, name and screen extents (x y width height) of every accessible
-object of the application named in argv[1], as a screen reader sees them over AT-SPI. Run with
-the session bus of the program."""
+"""Prints, one per line, role, name, screen extents (x y width height) and description of every
+accessible object of the application named in argv[1], as a screen reader sees them over
+AT-SPI. Run with the session bus of the program."""
 
 import sys
 
@@ -16,7 +16,8 @@ def walk(node, out, depth=0):
         extents = "%d %d %d %d" % (box.x, box.y, box.width, box.height)
     except NotImplementedError:
         extents = ""
-    out.append("%s\t%s\t%s" % (node.getRoleName(), node.name, extents))
+    description = " ".join((node.description or "").split())
+    out.append("%s\t%s\t%s\t%s" % (node.getRoleName(), node.name, extents, description))
     for i in range(node.childCount):
         walk(node.getChildAtIndex(i), out, depth + 1)
 

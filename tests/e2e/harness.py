@@ -658,16 +658,24 @@ def enable_accessibility(display, cleanups):
     env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
 
-def accessible_objects(display):
-    """(role, name, (x, y, width, height) or None) of every accessible object of the program."""
+def _accessible_rows(display):
     out = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_names.py"), "virelta"],
                          env=display.env, capture_output=True, text=True, timeout=20).stdout
+    return [(line.split("\t") + ["", "", ""])[:4] for line in out.splitlines()]
+
+
+def accessible_objects(display):
+    """(role, name, (x, y, width, height) or None) of every accessible object of the program."""
     objects = []
-    for line in out.splitlines():
-        role, name, extents = (line.split("\t") + ["", ""])[:3]
+    for role, name, extents, _ in _accessible_rows(display):
         box = tuple(int(v) for v in extents.split()) if extents else None
         objects.append((role, name, box))
     return objects
+
+
+def accessible_descriptions(display):
+    """(role, name, description) of every accessible object of the program."""
+    return [(role, name, description) for role, name, _, description in _accessible_rows(display)]
 
 
 def main():

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The help viewer and the about box, opened from the real menu: the help text on screen and on
-the clipboard, the size buttons held down, the place kept between openings, the centred about
-box closed by OK alone."""
+the clipboard by every copy route, the size buttons held down, the place kept between openings,
+a damaged stored size and place, the buttons' names and descriptions, the centred about box
+closed by OK alone."""
 
 import os
 import re
@@ -16,17 +17,19 @@ from harness import REPO, wait_until  # noqa: E402
 
 HELP_TITLE = "Virelta for Windows95 ヘルプ"
 TWIPS_PER_PIXEL = 15
+SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 800  # the harness's display, no panel
 DOWN_STEP = 800 / TWIPS_PER_PIXEL  # pixels, rounded by the window system to whole ones
 ABOUT_SIZE = (430, 186)
 
 
 def shipped_help_text():
+    """The help text as the clipboard holds it on X11: every line ended by LF."""
     with open(os.path.join(REPO, "resources", "HELP.Dat"), "rb") as f:
         text = f.read().decode("cp932")
     lines = text.replace("\r\n", "\n").split("\n")
     if lines and lines[-1] == "":
         lines.pop()
-    return "".join(line + "\r\n" for line in lines)
+    return "".join(line + "\n" for line in lines)
 
 
 class HelpTest(harness.GadgetTestCase):
@@ -79,13 +82,13 @@ class HelpTest(harness.GadgetTestCase):
         viewer = self.open_help(run)
         self.display.screenshot(self.artifact("help.png"), wid=viewer)
 
-        self.press_button("すべてコピー")
+        self.press_button("ALL COPY")
         expected = shipped_help_text()
         wait_until(lambda: self.clipboard() == expected, timeout=5,
                    message="the clipboard does not hold the whole help text")
 
         _, _, width, height = self.display.geometry(viewer)
-        self.press_button("高さを伸ばす", hold=1.0)
+        self.press_button("DOWN", hold=1.0)
         grown = self.settled_geometry(viewer)
         steps = (grown[3] - height) / DOWN_STEP
         # Ten ticks of 100 ms while held, and the click's own step.
@@ -93,17 +96,94 @@ class HelpTest(harness.GadgetTestCase):
         self.assertEqual(grown[2], width)
         before_close = grown
 
-        self.press_button("閉じる")
+        self.press_button("CLOSE")
         run.wait_gone(viewer)
         time.sleep(0.3)
         self.assertTrue(run.running, "closing the help viewer ended the program")
         again = self.open_help(run)
-        self.assertEqual(self.display.geometry(again), before_close, "the viewer reopened elsewhere")
+        # Grown past the bottom of the screen, it reopens as tall as the screen's free area.
+        _, _, top, bottom = self.display.frame_extents(again) or (0, 0, 0, 0)
+        bounded = before_close[:3] + (min(before_close[3], SCREEN_HEIGHT - top - bottom),)
+        self.assertEqual(self.settled_geometry(again), bounded, "the viewer reopened elsewhere")
         self.assertEqual(run.terminate(), 0)
         stored = self.settings()
         self.assertEqual(stored.get("BackColor"), "8421376")
         self.assertEqual(stored.get("ForeColor"), "16777215")
         self.assertIn("FormEditer_Height", stored)
+
+    def set_clipboard(self, text):
+        # xclip stays to serve the text until another program takes the clipboard.
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.display.env, input=text.encode(),
+                       timeout=10, check=True)
+
+    def test_every_copy_route_puts_the_same_text(self):
+        run = self.launch()
+        self.open_help(run)
+        expected = shipped_help_text()
+        select_all = ["alt+o", "a"]
+        routes = [
+            ("ALL COPY", lambda: self.press_button("ALL COPY")),
+            ("すべてを選択, then コピー", lambda: self.display.keys(*select_all, "alt+o", "c")),
+            ("すべてを選択, then the text box's own Ctrl+C", lambda: self.display.keys(*select_all, "ctrl+c")),
+        ]
+        for name, copy in routes:
+            with self.subTest(route=name):
+                self.set_clipboard("before the copy")
+                wait_until(lambda: self.clipboard() == "before the copy", timeout=5,
+                           message="xclip did not take the clipboard")
+                copy()
+                wait_until(lambda: self.clipboard() != "before the copy", timeout=5,
+                           message="the copy put nothing on the clipboard")
+                got = self.clipboard()
+                self.assertNotIn("\r", got, "the clipboard holds CR line ends")
+                self.assertEqual(got, expected)
+        self.assertEqual(run.terminate(), 0)
+
+    def test_buttons_are_named_by_their_captions(self):
+        run = self.launch()
+        self.open_help(run)
+        explained = {"UP": "高さを縮める", "DOWN": "高さを伸ばす", "NARROW": "幅を縮める", "WIDE": "幅を広げる",
+                     "ALL COPY": "すべてコピー", "CLOSE": "閉じる"}
+        self.button("CLOSE")  # the viewer is on the accessibility bus
+        described = {name: description for role, name, description in harness.accessible_descriptions(self.display)
+                     if role == "push button"}
+        for caption, description in explained.items():
+            with self.subTest(button=caption):
+                self.assertIn(caption, described)
+                self.assertEqual(described[caption], description)
+        self.assertEqual(run.terminate(), 0)
+
+    def outer_geometry(self, wid):
+        x, y, width, height = self.display.geometry(wid)
+        left, right, top, bottom = self.display.frame_extents(wid) or (0, 0, 0, 0)
+        return x - left, y - top, width + left + right, height + top + bottom
+
+    def test_damaged_stored_size_and_place(self):
+        huge = 2000000000
+        cases = [
+            # name, stored, check of the outer geometry (x, y, width, height)
+            ("a size of 2000000000 twips", dict(FormEditer_Width=huge, FormEditer_Height=huge),
+             lambda g: self.assertTrue(g[2] <= SCREEN_WIDTH and g[3] <= SCREEN_HEIGHT, g)),
+            ("a place of 2000000000 twips", dict(FormEditer_Width=6000, FormEditer_Height=4500,
+                                                 Editer_Left=huge, Editer_Top=huge),
+             lambda g: self.assertEqual(g, (0, 0, 400, 300))),
+            ("a place on a monitor that is gone", dict(FormEditer_Width=6000, FormEditer_Height=4500,
+                                                       Editer_Left=1500 * TWIPS_PER_PIXEL,
+                                                       Editer_Top=100 * TWIPS_PER_PIXEL),
+             lambda g: self.assertEqual(g, (0, 0, 400, 300))),
+        ]
+        for name, stored, check in cases:
+            with self.subTest(case=name):
+                self.fresh_settings()
+                self.seed_settings(**stored)
+                run = self.launch()
+                viewer = self.open_help(run)
+                geometry = self.settled_geometry(viewer) and self.outer_geometry(viewer)
+                check(geometry)
+                with open("/proc/%d/status" % run.proc.pid) as f:
+                    rss_kb = int(next(line for line in f if line.startswith("VmRSS:")).split()[1])
+                self.assertLess(rss_kb, 400 * 1024, "the viewer took %d MB" % (rss_kb // 1024))
+                self.assertEqual(run.terminate(), 0)
 
     def open_about(self, run, display=None):
         display = display or self.display
