@@ -251,7 +251,9 @@ void FrmEditer::restoreStoredSize(const QPoint &at)
     const QSize wanted(Twips::toPixels(std::max<double>(m_SavedWidth, minOuterWidth)),
                        Twips::toPixels(std::max<double>(m_SavedHeight, minOuterHeight)));
     const QList<QRect> areas = m_platform.screens.availableGeometries();
-    const qsizetype screen = std::max<qsizetype>(0, ScreenFit::screenOf(QRect(at, wanted), m_platform.screens.geometries()));
+    // Off every screen, it opens on the primary one.
+    const qsizetype screen =
+        std::max<qsizetype>(0, ScreenFit::screenOf(QRect(at, wanted), m_platform.screens.geometries()));
     const QRect area = screen < areas.size() ? areas[screen] : QRect(QPoint(), m_platform.screens.primarySize());
     setOuterHeightTwips(boundedOuter(m_SavedHeight, minOuterHeight, Twips::fromPixels(area.height())));
     setOuterWidthTwips(boundedOuter(m_SavedWidth, minOuterWidth, Twips::fromPixels(area.width())));
