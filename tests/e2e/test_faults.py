@@ -169,13 +169,14 @@ class DamagedSettingsTest(harness.GadgetTestCase):
     def test_damaged_files(self):
         rng = random.Random(20261220)
         every_key_bad = "".join("%s=%s\n" % (k, v) for k, v in zip(
-            MAIN_KEYS, ("abc", "", "1.5", "-99999999999999999999", "99999999999999999999", "0x10", "１")))
+            MAIN_KEYS, ("abc", "", "1e5", "-99999999999999999999", "99999999999999999999", "0x10", "１")))
         cases = (
             ("empty", b"", (0, 0)),
             ("random bytes", bytes(rng.randrange(256) for _ in range(4096)), (0, 0)),
             ("10 MB of junk lines", b"[Junk]\n" + b"k=v\n" * (10 * 1024 * 1024 // 4), (0, 0)),
             ("unreadable values for every key", ("[Settings]\n" + every_key_bad).encode(), (0, 0)),
-            ("negative and fractional", b"[Settings]\nTEVO_Left=-1500\nTEVO_Top=7.5\n", (-100, 0)),
+            # 7.5 twips reads as 8, just over half a pixel.
+            ("negative and fractional", b"[Settings]\nTEVO_Left=-1500\nTEVO_Top=7.5\n", (-100, 1)),
             ("huge", b"[Settings]\nTEVO_Left=4294967296\nTEVO_Top=2147483648\n", (0, 0)),
             ("duplicated keys and sections",
              b"[Settings]\nTEVO_Left=1500\n[Other]\nx=1\n[Settings]\nTEVO_Left=1500\nTEVO_Top=750\n", (100, 50)),
