@@ -32,6 +32,8 @@ void FormZorvikSet::createMenuTree()
 {
     m_MnuOption = new QMenu(QStringLiteral("オプション"), this);
     m_MnuOption->setObjectName(QStringLiteral("MnuOption"));
+    // The popup is a window of its own; a screen reader names it by its title.
+    m_MnuOption->setWindowTitle(m_MnuOption->title());
 
     QMenu *color = m_MnuOption->addMenu(QStringLiteral("カラー"));
     color->setObjectName(QStringLiteral("MnuColor"));

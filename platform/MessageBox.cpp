@@ -48,6 +48,9 @@ int QtMessageBox::show(QWidget *owner, const QString &text, int style, const QSt
     QMessageBox box(iconOf(style), caption, text, QMessageBox::NoButton, owner);
     // The box belongs to the gadget, which keeps no taskbar entry of its own; it stays above it.
     box.setWindowModality(Qt::ApplicationModal);
+    // A screen reader may reach the focused button before it reads the text; the box's
+    // description keeps the text where a where-am-I finds it.
+    box.setAccessibleDescription(text);
 
     int result = MessageBoxResult::ok;
     if ((style & 0x7) == MessageBoxStyle::yesNo) {

@@ -12,9 +12,14 @@
 #include "platform/WindowPlace.h"
 #include "uptime/ControlEvents.h"
 #include "uptime/DisplayMode.h"
+#include "uptime/FormZorvikAccessible.h"
+#include "uptime/LampButton.h"
 #include "uptime/PictureBox.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
@@ -61,10 +66,11 @@ constexpr qint16 frameNumberSilverAlias = 6;
 constexpr qint16 pinOnTop = 0;
 constexpr qint16 pinNormal = 1;
 
-PictureBox *makePictureBox(QWidget *parent, const char *name, const TwipsRect &r, Picture picture,
-                           bool stretch)
+template <typename Box = PictureBox, typename... Args>
+Box *makePictureBox(QWidget *parent, const char *name, const TwipsRect &r, Picture picture, bool stretch,
+                    Args... args)
 {
-    auto *box = new PictureBox(parent);
+    auto *box = new Box(args..., parent);
     box->setObjectName(QString::fromLatin1(name));
     Twips::place(box, r);
     box->setPicture(std::move(picture));
@@ -81,6 +87,9 @@ FormZorvik::FormZorvik(const Platform &platform, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormZorvik"));
     setWindowTitle(QStringLiteral("Form1"));
+    // The caption is never seen; a screen reader says what the window is.
+    FormZorvikAccessible::install();
+    setAccessibleName(appTitle());
     createControls();
     connectHandlers();
 }
@@ -104,10 +113,12 @@ void FormZorvik::createControls()
     }
     // The frame's own silver picture, a different object from the Silver holder's.
     m_Image1 = makePictureBox(this, "Image1", image1Place, Pictures::load(Pictures::Name::frameSilver), true);
-    m_Image2 = makePictureBox(this, "Image2", image2Place, Pictures::load(Pictures::Name::lampUnlit), true);
+    m_Image2 = makePictureBox<LampButton>(this, "Image2", image2Place, Pictures::load(Pictures::Name::lampUnlit),
+                                          true, LampButton::Kind::push);
     m_Image3 = makePictureBox(this, "Image3", image3Place, Pictures::load(Pictures::Name::lampLit), false);
     m_Image4 = makePictureBox(this, "Image4", image4Place, Pictures::load(Pictures::Name::lampUnlit), false);
-    m_Image5 = makePictureBox(this, "Image5", image5Place, Pictures::load(Pictures::Name::lampUnlit), true);
+    m_Image5 = makePictureBox<LampButton>(this, "Image5", image5Place, Pictures::load(Pictures::Name::lampUnlit),
+                                          true, LampButton::Kind::toggle);
     m_Image6 = makePictureBox(this, "Image6", image6Place, Pictures::load(Pictures::Name::lampLit), false);
     m_Image7 = makePictureBox(this, "Image7", image7Place, Pictures::load(Pictures::Name::lampUnlit), false);
     m_Image2->setAccessibleName(QStringLiteral("オプション"));
@@ -160,6 +171,8 @@ void FormZorvik::connectHandlers()
     connect(image2, &ControlEvents::mouseUp, this, &FormZorvik::onImage2MouseUp);
     connect(image2, &ControlEvents::click, this, &FormZorvik::onImage2Click);
     connect(image5, &ControlEvents::click, this, &FormZorvik::onImage5Click);
+    connect(m_Image2, &LampButton::activated, this, &FormZorvik::openOptionsMenuAtWindow);
+    connect(m_Image5, &LampButton::activated, this, &FormZorvik::onImage5Click);
 
     // Installed after ControlEvents, so it sees the presses first.
     m_dragger = new WindowDragger(this);
@@ -230,6 +243,7 @@ void FormZorvik::restorePin()
     if (m_TorB == pinOnTop) {
         m_platform.stacking.setOnTop(this, true);
         m_Image5->setPicture(m_Image6->picture());
+        m_Image5->setChecked(true);
     } else if (m_TorB == pinNormal) {
         m_platform.stacking.setOnTop(this, false);
     }
@@ -259,6 +273,10 @@ void FormZorvik::restoreFrameColour()
 void FormZorvik::showAtSavedPlace()
 {
     m_platform.stacking.hideFromTaskbar(this);
+    // The gadget opens beside the user's work and must not take the focus from it; once the
+    // user gives it the focus, the window itself holds it until Tab moves it to a lamp.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocus(Qt::OtherFocusReason);
     show();
     // Some window managers place a new tool window themselves and ignore where it was moved
     // before it was first shown; moving it again now, before it is first painted, wins.
@@ -267,6 +285,13 @@ void FormZorvik::showAtSavedPlace()
 
 void FormZorvik::closeEvent(QCloseEvent *event)
 {
+    // A close that the user asks of the window manager (Alt+F4, a task list) is confirmed as
+    // the right press on the plate is; the program's own closes and the system's are not.
+    if (event->spontaneous() && !m_shuttingDown && !confirmExit()) {
+        event->ignore();
+        return;
+    }
+    m_shuttingDown = true;
     closeHelpViewer();
     closeMenuHolder();
     saveColours();
@@ -361,6 +386,7 @@ void FormZorvik::applyFramedLayout()
     m_Label2->setFixedSize(m_Label2->size());
     m_Label2->setAlignment(Qt::AlignCenter);
     resize(m_Image1->size());
+    fitFocusToLayout();
 }
 
 void FormZorvik::applyCompactLayout()
@@ -380,6 +406,17 @@ void FormZorvik::applyCompactLayout()
     m_Label2->move(0, 0);
     // Sized once, here: a text that grows later is clipped until the next switch.
     resize(m_Label2->size());
+    fitFocusToLayout();
+}
+
+void FormZorvik::fitFocusToLayout()
+{
+    // In the compact look the pin lies outside the window, where no click reaches it; no key
+    // does either.
+    const bool framed = m_Image2->isVisibleTo(this);
+    m_Image5->setFocusPolicy(framed ? Qt::TabFocus : Qt::NoFocus);
+    if (!framed && (m_Image5->hasFocus() || m_Image2->hasFocus() || !focusWidget()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void FormZorvik::applyLargeUptimeFont()
@@ -474,45 +511,161 @@ void FormZorvik::togglePin()
         m_platform.stacking.setOnTop(this, false);
         m_Image5->setPicture(m_Image7->picture());
         m_TorB = pinNormal;
+        m_Image5->setChecked(false);
     } else if (m_TorB == pinNormal) {
         m_platform.stacking.setOnTop(this, true);
         m_Image5->setPicture(m_Image6->picture());
         m_TorB = pinOnTop;
+        m_Image5->setChecked(true);
     }
 }
 
 FormZorvikSet &FormZorvik::ensureMenuHolder()
 {
-    if (!m_FormZorvikSet)
+    if (!m_FormZorvikSet) {
         m_FormZorvikSet = new FormZorvikSet(*this);
+        connect(m_FormZorvikSet->MnuOption(), &QMenu::aboutToHide, this, &FormZorvik::onMnuOptionAboutToHide);
+    }
     return *m_FormZorvikSet;
 }
 
 void FormZorvik::openOptionsMenu()
 {
-    ensureMenuHolder().MnuOption()->popup(QCursor::pos());
+    QMenu *menu = ensureMenuHolder().MnuOption();
+    m_focusedBeforeMenu = isActiveWindow();
+    m_menuCommandOpensWindow = false;
+    menu->popup(QCursor::pos());
+}
+
+void FormZorvik::openOptionsMenuAtWindow()
+{
+    QMenu *menu = ensureMenuHolder().MnuOption();
+    // The platform may report one key as both a key and a context-menu request.
+    if (menu->isVisible())
+        return;
+    m_focusedBeforeMenu = isActiveWindow();
+    m_menuCommandOpensWindow = false;
+    // Where a right press on the time would open it, on its first item, as a menu opened from
+    // the keyboard does, so the arrow keys and a screen reader start from there.
+    menu->popup(m_Label2->mapToGlobal(m_Label2->rect().center()));
+    if (!menu->actions().isEmpty())
+        menu->setActiveAction(menu->actions().constFirst());
+}
+
+void FormZorvik::onMnuOptionAboutToHide()
+{
+    // The menu hides before its command runs; a command that opens a window of its own gives
+    // the focus back when that window closes.
+    QTimer::singleShot(0, this, [this] {
+        if (m_focusedBeforeMenu && !m_menuCommandOpensWindow)
+            returnFocus();
+    });
+}
+
+void FormZorvik::returnFocus()
+{
+    if (m_shuttingDown || !isVisible())
+        return;
+    QWidget *target = focusWidget() ? focusWidget() : this;
+    if (!isActiveWindow()) {
+        // Becoming active focuses the control that had the focus, and says so.
+        activateWindow();
+        return;
+    }
+    // The focus never left this window in the toolkit's view (a popup menu takes none), so a
+    // screen reader that followed the menu is told where the focus is again.
+    target->setFocus(Qt::PopupFocusReason);
+    QAccessibleEvent event(target, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 void FormZorvik::chooseTextColour()
 {
+    m_menuCommandOpensWindow = true;
     if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
         setTextColour(ColorRef::fromColor(*colour));
+    if (m_focusedBeforeMenu)
+        returnFocus();
 }
 
 void FormZorvik::choosePanelColour()
 {
+    m_menuCommandOpensWindow = true;
     if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
         setPanelColour(ColorRef::fromColor(*colour));
+    if (m_focusedBeforeMenu)
+        returnFocus();
 }
 
 void FormZorvik::openHelp()
 {
+    m_menuCommandOpensWindow = true;
+    m_focusedBeforeViewer = m_focusedBeforeMenu;
+    // Closing the viewer that is open is part of opening the new one, no reason to come back.
+    m_openingHelp = true;
     m_FrmEditer = FrmEditer::openHelp(m_FrmEditer, m_platform, m_settings);
+    m_openingHelp = false;
+    if (m_FrmEditer)
+        m_FrmEditer->installEventFilter(this);
+}
+
+bool FormZorvik::eventFilter(QObject *watched, QEvent *event)
+{
+    // The viewer closes by its own buttons; the focus comes back here if it was the viewer's.
+    if (event->type() == QEvent::Hide && watched == m_FrmEditer && !m_openingHelp) {
+        const bool viewerHadFocus = m_FrmEditer->isActiveWindow();
+        if (m_focusedBeforeViewer && viewerHadFocus)
+            QTimer::singleShot(0, this, &FormZorvik::returnFocus);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormZorvik::showAbout()
 {
+    m_menuCommandOpensWindow = true;
     FormZorvikVersion::showAbout(this, panelColour(), textColour(), m_platform);
+    if (m_focusedBeforeMenu)
+        returnFocus();
+}
+
+bool FormZorvik::confirmExit()
+{
+    const bool focused = isActiveWindow();
+    const int answer = m_platform.messageBox.show(this, QStringLiteral("終了しますか？"),
+                                                  MessageBoxStyle::yesNoQuestionDefaultNo, appTitle());
+    if (answer == MessageBoxResult::yes)
+        return true;
+    if (focused)
+        returnFocus();
+    return false;
+}
+
+void FormZorvik::keyPressEvent(QKeyEvent *event)
+{
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    const bool altF4 = event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier;
+    if (shiftF10) {
+        openOptionsMenuAtWindow();
+    } else if (altF4) {
+        // Reaches the program only where the window manager leaves the key to it.
+        if (confirmExit())
+            close();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void FormZorvik::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The Menu key; the mouse's right press has its own handlers on the controls.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    openOptionsMenuAtWindow();
+    event->accept();
 }
 
 ColorRef::Value FormZorvik::panelColour() const
@@ -586,9 +739,7 @@ void FormZorvik::onImage1MouseDown(int button)
 {
     if (button != ControlEvents::rightButton)
         return;
-    const int answer = m_platform.messageBox.show(this, QStringLiteral("終了しますか？"),
-                                                  MessageBoxStyle::yesNoQuestionDefaultNo, appTitle());
-    if (answer == MessageBoxResult::yes)
+    if (confirmExit())
         close();
 }
 
@@ -610,6 +761,11 @@ void FormZorvik::onImage2Click()
 void FormZorvik::onImage5Click()
 {
     togglePin();
+}
+
+QString FormZorvik::uptimeText() const
+{
+    return m_Label2->text();
 }
 
 FormZorvikSet *FormZorvik::menuHolder() const

@@ -16,6 +16,7 @@
 class ControlEvents;
 class FormZorvikSet;
 
+class LampButton;
 class PictureBox;
 class PlacementWatch;
 class QLabel;
@@ -50,6 +51,7 @@ public:
 
     // Commands of the options menu.
     void openOptionsMenu();
+    void openOptionsMenuAtWindow();
     void chooseTextColour();
     void choosePanelColour();
     void chooseFrameColour(FrameColour colour, bool wasChecked);
@@ -61,11 +63,15 @@ public:
     ColorRef::Value textColour() const;
     qint16 TorB() const { return m_TorB; }
     const UptimeClock &clock() const { return m_clock; }
+    QString uptimeText() const;
     FormZorvikSet *menuHolder() const;
     FrmEditer *helpViewer() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -103,6 +109,14 @@ private:
     int frameNumber() const;
     void togglePin();
 
+    // The exit question; true when the answer is Yes.
+    bool confirmExit();
+    // Gives the focus back to the control that had it, after a menu or another window that was
+    // opened from here has closed, when the uptime window had the focus before.
+    void returnFocus();
+    void onMnuOptionAboutToHide();
+    void fitFocusToLayout();
+
     FormZorvikSet &ensureMenuHolder();
     void setPanelColour(ColorRef::Value colour);
     void setTextColour(ColorRef::Value colour);
@@ -126,10 +140,10 @@ private:
     QLabel *m_Label1 = nullptr;
     QLabel *m_Label2 = nullptr;
     PictureBox *m_Image1 = nullptr;
-    PictureBox *m_Image2 = nullptr;
+    LampButton *m_Image2 = nullptr;
     PictureBox *m_Image3 = nullptr;
     PictureBox *m_Image4 = nullptr;
-    PictureBox *m_Image5 = nullptr;
+    LampButton *m_Image5 = nullptr;
     PictureBox *m_Image6 = nullptr;
     PictureBox *m_Image7 = nullptr;
     std::array<PictureBox *, frameColourCount> m_frameHolders{}; // Image8 … Image13 by colour
@@ -147,5 +161,11 @@ private:
     qint32 m_SavedLeft = 0;
     qint16 m_TorB = 0;
     bool m_label2AutoSize = false;
+    // Whether the uptime window had the focus when the menu, a box or the viewer opened.
+    bool m_focusedBeforeMenu = false;
+    bool m_menuCommandOpensWindow = false;
+    bool m_focusedBeforeViewer = false;
+    bool m_openingHelp = false;
+    bool m_shuttingDown = false;
     bool m_stopGuardShowing = false;
 };
