@@ -658,24 +658,50 @@ def enable_accessibility(display, cleanups):
     env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
 
-def _accessible_rows(display):
-    out = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_names.py"), "virelta"],
-                         env=display.env, capture_output=True, text=True, timeout=20).stdout
-    return [(line.split("\t") + ["", "", ""])[:4] for line in out.splitlines()]
+def _atspi(display, *args):
+    result = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_names.py"), "virelta"] + list(args),
+                            env=display.env, capture_output=True, text=True, timeout=20)
+    if result.returncode != 0:
+        raise AssertionError("atspi_names.py %s: %s" % (" ".join(args), result.stderr.strip()))
+    return result.stdout
+
+
+class Accessible:
+    """One accessible object as a screen reader sees it."""
+
+    def __init__(self, line):
+        role, name, extents, states, actions, description = (line.split("\t") + [""] * 5)[:6]
+        self.role, self.name, self.description = role, name, description
+        self.box = tuple(int(v) for v in extents.split()) if extents else None
+        self.states = set(states.split(",")) - {""}
+        self.actions = [a for a in actions.split(",") if a]
+
+    def __iter__(self):
+        # (role, name, box), as the first tests read it
+        return iter((self.role, self.name, self.box))
 
 
 def accessible_objects(display):
-    """(role, name, (x, y, width, height) or None) of every accessible object of the program."""
-    objects = []
-    for role, name, extents, _ in _accessible_rows(display):
-        box = tuple(int(v) for v in extents.split()) if extents else None
-        objects.append((role, name, box))
-    return objects
+    """Every accessible object of the program (role, name, box, states, actions, description)."""
+    return [Accessible(line) for line in _atspi(display).splitlines()]
+
+
+def accessible_lines(display, name):
+    """(offset, (x, y, width, height), text) of each line of the text object called `name`."""
+    lines = []
+    for line in _atspi(display, "--lines", name).splitlines():
+        offset, box, text = (line.split("\t") + [""])[:3]
+        lines.append((int(offset), tuple(int(v) for v in box.split()), text))
+    return lines
+
+
+def accessible_action(display, name, action):
+    _atspi(display, "--do", name, action)
 
 
 def accessible_descriptions(display):
     """(role, name, description) of every accessible object of the program."""
-    return [(role, name, description) for role, name, _, description in _accessible_rows(display)]
+    return [(o.role, o.name, o.description) for o in accessible_objects(display)]
 
 
 def main():

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The help viewer's text box: a plain-text view, which lays out only the lines it shows and so
+// opens large files quickly, with an accessible interface that tells a screen reader where each
+// line really is on the screen (the toolkit's own puts every line on one row).
+class HelpTextView : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit HelpTextView(QWidget *parent = nullptr);
+
+    // Where the character at `offset` is drawn, in viewport coordinates; empty when there is
+    // no such character.
+    QRect characterRectInViewport(int offset) const;
+};
