@@ -415,7 +415,7 @@ void FormZorvik::fitFocusToLayout()
     // does either.
     const bool framed = m_Image2->isVisibleTo(this);
     m_Image5->setFocusPolicy(framed ? Qt::TabFocus : Qt::NoFocus);
-    if (!framed && (m_Image5->hasFocus() || m_Image2->hasFocus() || !focusWidget()))
+    if (!framed && (focusWidget() == m_Image5 || focusWidget() == m_Image2 || !focusWidget()))
         setFocus(Qt::OtherFocusReason);
 }
 

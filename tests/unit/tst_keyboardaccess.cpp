@@ -1,0 +1,358 @@
+#include "app/JapaneseUi.h"
+#include "help/HelpTextView.h"
+#include "tests/doubles/FormFixture.h"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QtTest>
+
+// The uptime window as a keyboard and a screen reader reach it: the window's name and the time,
+// the lamps as buttons with their state, the keys, where the focus goes;
+// and the help text's lines where they are drawn.
+class tst_KeyboardAccess : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowIsNamedAndDescribesTheTime();
+    void lampsAreButtons();
+    void pinStateFollowsEveryWayOfPressingIt_data();
+    void pinStateFollowsEveryWayOfPressingIt();
+    void keysOpenTheMenuAtTheWindow_data();
+    void keysOpenTheMenuAtTheWindow();
+    void tabGoesBetweenTheLampsOnlyInTheFramedLook();
+    void altF4AsksBeforeItCloses_data();
+    void altF4AsksBeforeItCloses();
+    void helpTextLinesAreWhereTheyAreDrawn();
+    void helpTextLineBoundaries();
+
+private:
+    QMenu *optionsMenu() const { return f->form->menuHolder()->MnuOption(); }
+
+    FormFixture *f = nullptr;
+};
+
+namespace {
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    Q_ASSERT(iface);
+    return iface;
+}
+
+} // namespace
+
+void tst_KeyboardAccess::initTestCase()
+{
+    JapaneseUi::installFontSubstitutes();
+}
+
+void tst_KeyboardAccess::init()
+{
+    f = new FormFixture;
+}
+
+void tst_KeyboardAccess::cleanup()
+{
+    if (f->form && f->form->menuHolder())
+        optionsMenu()->hide();
+    delete f;
+    f = nullptr;
+}
+
+void tst_KeyboardAccess::windowIsNamedAndDescribesTheTime()
+{
+    f->tp.tick.now = (3 * 3600 + 5 * 60 + 7) * 1000;
+    FormZorvik &form = f->start();
+    QAccessibleInterface *window = accessible(&form);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Virelta for Windows95"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(window->text(QAccessible::Description), QStringLiteral("03時間05分07秒"));
+
+    // Read when asked, so it is the time shown now.
+    f->tp.tick.now += 60 * 1000;
+    f->timerWithInterval(UptimeClock::refreshIntervalMs)->setInterval(5);
+    QTRY_COMPARE(window->text(QAccessible::Description), QStringLiteral("03時間06分07秒"));
+}
+
+void tst_KeyboardAccess::lampsAreButtons()
+{
+    f->start();
+    QAccessibleInterface *options = accessible(f->image("Image2"));
+    QCOMPARE(options->role(), QAccessible::Button);
+    QCOMPARE(options->text(QAccessible::Name), QStringLiteral("オプション"));
+    QVERIFY(!options->state().checkable);
+    QVERIFY(options->state().focusable);
+    QCOMPARE(options->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    options->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(optionsMenu()->isVisible());
+
+    QAccessibleInterface *pin = accessible(f->image("Image5"));
+    QCOMPARE(pin->role(), QAccessible::CheckBox);
+    QVERIFY(pin->state().checkable);
+    QVERIFY(pin->state().focusable);
+    QVERIFY(pin->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+}
+
+void tst_KeyboardAccess::pinStateFollowsEveryWayOfPressingIt_data()
+{
+    QTest::addColumn<int>("storedTorB");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("checkedBefore");
+    QTest::addColumn<bool>("checkedAfter");
+
+    for (const char *how : {"click", "space", "enter", "action"}) {
+        QTest::addRow("on top, %s", how) << 0 << how << true << false;
+        QTest::addRow("normal, %s", how) << 1 << how << false << true;
+    }
+    // A stored state the lamp does not know: it does not react, as to a click.
+    QTest::addRow("unknown state, space") << 3 << "space" << false << false;
+    QTest::addRow("unknown state, action") << 3 << "action" << false << false;
+}
+
+void tst_KeyboardAccess::pinStateFollowsEveryWayOfPressingIt()
+{
+    QFETCH(int, storedTorB);
+    QFETCH(QString, how);
+    QFETCH(bool, checkedBefore);
+    QFETCH(bool, checkedAfter);
+
+    f->seed("TEVO_TorB", storedTorB);
+    FormZorvik &form = f->start();
+    PictureBox *pin = f->image("Image5");
+    QAccessibleInterface *iface = accessible(pin);
+    QCOMPARE(bool(iface->state().checked), checkedBefore);
+    const qint16 torBBefore = form.TorB();
+    const Picture pictureBefore = pin->picture();
+
+    if (how == QLatin1String("click"))
+        QTest::mouseClick(pin, Qt::LeftButton, {}, QPoint(5, 10));
+    else if (how == QLatin1String("space"))
+        QTest::keyClick(pin, Qt::Key_Space);
+    else if (how == QLatin1String("enter"))
+        QTest::keyClick(pin, Qt::Key_Return);
+    else
+        iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+
+    QCOMPARE(bool(iface->state().checked), checkedAfter);
+    const bool changed = checkedBefore != checkedAfter;
+    QCOMPARE(form.TorB() != torBBefore, changed);
+    QCOMPARE(pin->picture() != pictureBefore, changed);
+    if (changed)
+        QCOMPARE(pin->picture(), checkedAfter ? f->image("Image6")->picture() : f->image("Image7")->picture());
+}
+
+void tst_KeyboardAccess::keysOpenTheMenuAtTheWindow_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("onLamp");
+
+    QTest::newRow("Shift+F10") << "shift+f10" << false;
+    QTest::newRow("Menu key") << "menu" << false;
+    QTest::newRow("Shift+F10 with a lamp focused") << "shift+f10" << true;
+    QTest::newRow("Space on the options lamp") << "space" << true;
+    QTest::newRow("Enter on the options lamp") << "enter" << true;
+}
+
+void tst_KeyboardAccess::keysOpenTheMenuAtTheWindow()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, onLamp);
+
+    FormZorvik &form = f->start();
+    QWidget *target = onLamp ? static_cast<QWidget *>(f->image("Image2")) : static_cast<QWidget *>(&form);
+    if (key == QLatin1String("shift+f10")) {
+        QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
+    } else if (key == QLatin1String("space")) {
+        QTest::keyClick(target, Qt::Key_Space);
+    } else if (key == QLatin1String("enter")) {
+        QTest::keyClick(target, Qt::Key_Enter);
+    } else {
+        // The platform turns the Menu key into a context-menu request from the keyboard.
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), target->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(target, &request);
+    }
+    QMenu *menu = optionsMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->windowTitle(), QStringLiteral("オプション"));
+    QLabel *time = f->label("Label2");
+    QCOMPARE(menu->pos(), time->mapToGlobal(time->rect().center()));
+    QCOMPARE(menu->activeAction(), menu->actions().constFirst());
+    // Pressed again while it is open, it stays where it is.
+    QTest::keyClick(&form, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(menu->pos(), time->mapToGlobal(time->rect().center()));
+}
+
+void tst_KeyboardAccess::tabGoesBetweenTheLampsOnlyInTheFramedLook()
+{
+    FormZorvik &form = f->start();
+    QCOMPARE(form.focusWidget(), &form);
+    QWidget *options = f->image("Image2");
+    QWidget *pin = f->image("Image5");
+    const QList<QWidget *> expected{options, pin, options, pin};
+    for (QWidget *next : expected) {
+        QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(form.focusWidget(), next);
+    }
+    QTest::keyClick(form.focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(form.focusWidget(), options);
+
+    // Compact: the pin lies outside the window and the options lamp is hidden.
+    QTest::keyClick(options, Qt::Key_Tab);
+    QCOMPARE(form.focusWidget(), pin);
+    f->item("MnuSmall")->trigger();
+    QCOMPARE(form.focusWidget(), &form);
+    QTest::keyClick(&form, Qt::Key_Tab);
+    QCOMPARE(form.focusWidget(), &form);
+    QTest::keyClick(&form, Qt::Key_Space);
+    QCOMPARE(form.TorB(), qint16(0));
+
+    f->item("MnuSmall")->trigger();
+    QTest::keyClick(&form, Qt::Key_Tab);
+    QCOMPARE(form.focusWidget(), options);
+}
+
+void tst_KeyboardAccess::altF4AsksBeforeItCloses_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ends");
+
+    QTest::newRow("yes closes") << int(MessageBoxResult::yes) << true;
+    QTest::newRow("no keeps running") << int(MessageBoxResult::no) << false;
+}
+
+void tst_KeyboardAccess::altF4AsksBeforeItCloses()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, ends);
+
+    FormZorvik &form = f->start();
+    f->tp.messageBox.answer = answer;
+    QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
+
+    QCOMPARE(f->tp.messageBox.shown.size(), 1);
+    QCOMPARE(f->tp.messageBox.shown[0].text, QStringLiteral("終了しますか？"));
+    QCOMPARE(f->tp.messageBox.shown[0].style, 292);
+    QCOMPARE(f->tp.process.endedWith.has_value(), ends);
+    QCOMPARE(form.isVisible(), !ends);
+    if (!ends) {
+        // The program's own close, as from the menu, asks nothing.
+        form.close();
+        QCOMPARE(f->tp.messageBox.shown.size(), 1);
+        QVERIFY(f->tp.process.endedWith.has_value());
+    }
+}
+
+namespace {
+
+// A text view of `lines` numbered lines, shown at a size that holds a few of them.
+struct TextFixture
+{
+    explicit TextFixture(int lines)
+    {
+        QString text;
+        for (int i = 0; i < lines; ++i)
+            text += QStringLiteral("line %1 行\r\n").arg(i);
+        view.setLineWrapMode(QPlainTextEdit::NoWrap);
+        view.setReadOnly(true);
+        view.setPlainText(text);
+        view.resize(300, 200);
+        view.show();
+    }
+
+    QAccessibleTextInterface *text() { return accessible(&view)->textInterface(); }
+    int lineStart(int line) { return int(view.document()->findBlockByNumber(line).position()); }
+
+    HelpTextView view;
+};
+
+} // namespace
+
+void tst_KeyboardAccess::helpTextLinesAreWhereTheyAreDrawn()
+{
+    TextFixture t(500);
+    QVERIFY(QTest::qWaitForWindowExposed(&t.view));
+    QAccessibleTextInterface *text = t.text();
+    QVERIFY(text);
+    const QRect viewport(t.view.viewport()->mapToGlobal(QPoint(0, 0)), t.view.viewport()->size());
+
+    auto checkStacked = [&](int from, int to) {
+        const QRect firstRect = text->characterRect(t.lineStart(from));
+        QVERIFY(firstRect.height() > 0 && firstRect.width() > 0);
+        for (int line = from + 1; line < to; ++line) {
+            const QRect r = text->characterRect(t.lineStart(line));
+            QCOMPARE(r.height(), firstRect.height());
+            QCOMPARE(r.top(), firstRect.top() + (line - from) * firstRect.height());
+            QCOMPARE(r.left(), firstRect.left());
+        }
+    };
+    // Shown lines, and far past the bottom, one line height apart.
+    QVERIFY(viewport.contains(text->characterRect(0).topLeft()));
+    checkStacked(0, 40);
+    checkStacked(0, 499);
+    QVERIFY(text->characterRect(t.lineStart(1)).bottom() <= viewport.bottom());
+    QVERIFY(text->characterRect(t.lineStart(100)).top() > viewport.bottom());
+
+    // Scrolled down, the lines above the view lie above it, still in steps.
+    t.view.verticalScrollBar()->setValue(250);
+    QCOMPARE(t.view.cursorForPosition(QPoint(2, 2)).block().blockNumber(), 250);
+    QVERIFY(viewport.contains(text->characterRect(t.lineStart(250)).topLeft()));
+    QVERIFY(text->characterRect(t.lineStart(249)).bottom() < viewport.top());
+    checkStacked(200, 300);
+
+    // A character's place is the one the view itself reports for the caret there.
+    QTextCursor cursor(t.view.document());
+    cursor.setPosition(t.lineStart(252) + 3);
+    const QRect caret = t.view.cursorRect(cursor);
+    QCOMPARE(text->characterRect(t.lineStart(252) + 3).topLeft(),
+             t.view.viewport()->mapToGlobal(caret.topLeft()));
+    QCOMPARE(text->offsetAtPoint(t.view.viewport()->mapToGlobal(caret.center())), t.lineStart(252) + 3);
+    QCOMPARE(text->characterRect(text->characterCount()), QRect());
+}
+
+void tst_KeyboardAccess::helpTextLineBoundaries()
+{
+    TextFixture t(3);
+    QAccessibleTextInterface *text = t.text();
+    QVERIFY(accessible(&t.view)->state().readOnly);
+    QVERIFY(accessible(&t.view)->state().multiLine);
+    QCOMPARE(text->characterCount(), int(t.view.toPlainText().size()));
+
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(t.lineStart(1) + 2, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("line 1 行\n"));
+    QCOMPARE(start, t.lineStart(1));
+    QCOMPARE(end, t.lineStart(2));
+    QCOMPARE(text->textBeforeOffset(t.lineStart(1) + 2, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("line 0 行\n"));
+    QCOMPARE(start, 0);
+    QCOMPARE(text->textAfterOffset(t.lineStart(1), QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("line 2 行\n"));
+    QCOMPARE(text->textBeforeOffset(0, QAccessible::LineBoundary, &start, &end), QString());
+    QCOMPARE(text->textAtOffset(t.lineStart(2) + 1, QAccessible::WordBoundary, &start, &end),
+             QStringLiteral("line"));
+    QCOMPARE(text->textAtOffset(t.lineStart(2) + 7, QAccessible::CharBoundary, &start, &end),
+             QStringLiteral("行"));
+    QCOMPARE(text->text(0, 4), QStringLiteral("line"));
+
+    text->setSelection(0, 2, 6);
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(std::make_pair(start, end), std::make_pair(2, 6));
+    QCOMPARE(t.view.textCursor().selectedText(), QStringLiteral("ne 0"));
+    QVERIFY(t.view.isReadOnly());
+}
+
+QTEST_MAIN(tst_KeyboardAccess)
+#include "tst_keyboardaccess.moc"
