@@ -545,11 +545,8 @@ void FormZorvik::openOptionsMenuAtWindow()
         return;
     m_focusedBeforeMenu = isActiveWindow();
     m_menuCommandOpensWindow = false;
-    // Where a right press on the time would open it, on its first item, as a menu opened from
-    // the keyboard does, so the arrow keys and a screen reader start from there.
+    // Where a right press on the time would open it.
     menu->popup(m_Label2->mapToGlobal(m_Label2->rect().center()));
-    if (!menu->actions().isEmpty())
-        menu->setActiveAction(menu->actions().constFirst());
 }
 
 void FormZorvik::onMnuOptionAboutToHide()

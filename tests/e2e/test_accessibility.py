@@ -1,16 +1,22 @@
 #!/usr/bin/python3
-"""What a screen reader reads of the gadget over AT-SPI: the time, and the lamps by name."""
+"""What a screen reader reads of the gadget over AT-SPI, and what the keyboard alone does with
+it: the window's name and the time, the lamps as buttons, the keys, where the focus goes, and
+the help text's lines where they are drawn."""
 
 import os
 import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness  # noqa: E402
-from harness import wait_until  # noqa: E402
+from harness import PIN_LAMP, wait_until  # noqa: E402
 
 TIME = re.compile(r"^label\t\d{2,}時間\d{2}分\d{2}秒$", re.M)
+APP = harness.APP_TITLE
+HELP_TEXT = "ヘルプの本文"
+HELP_FILE = os.path.join(harness.REPO, "resources", "help.txt")
 
 
 class AccessibilityTest(harness.GadgetTestCase):
@@ -23,6 +29,20 @@ class AccessibilityTest(harness.GadgetTestCase):
     def names(self):
         return "\n".join("%s\t%s" % (role, name) for role, name, _ in harness.accessible_objects(self.display))
 
+    def objects(self):
+        return {o.name: o for o in harness.accessible_objects(self.display)}
+
+    def one(self, name, timeout=10):
+        return wait_until(lambda: self.objects().get(name), timeout=timeout,
+                          message="no accessible object named %r" % name)
+
+    def focused(self):
+        found = [o for o in harness.accessible_objects(self.display) if "focused" in o.states]
+        return found[0].name if found else None
+
+    def active_window(self):
+        return self.display.run(["xdotool", "getactivewindow"], check=False).stdout.strip()
+
     def test_the_time_and_the_lamps_have_names(self):
         self.launch()
         tree = wait_until(lambda: (lambda t: t if TIME.search(t) else None)(self.names()), timeout=10,
@@ -33,6 +53,106 @@ class AccessibilityTest(harness.GadgetTestCase):
         first = TIME.search(tree).group(0)
         wait_until(lambda: TIME.search(self.names()).group(0) != first, timeout=5,
                    message="the time read over AT-SPI does not change")
+
+    def test_the_window_is_named_and_the_lamps_are_buttons(self):
+        run = self.launch()
+        window = self.one(APP)
+        self.assertEqual(window.role, "frame")
+        self.assertRegex(window.description, r"^\d{2,}時間\d{2}分\d{2}秒$")
+        self.assertEqual(self.display.prop(run.wid, "WM_NAME"), '"Form1"')
+        self.assertIn("\tVirelta for Windows95\n", self.names() + "\n")
+
+        options = self.one("オプション")
+        self.assertEqual(options.role, "push button")
+        self.assertIn("Press", options.actions)
+        self.assertIn("focusable", options.states)
+
+        # The pin is on and off, by a click as by its action, and says so.
+        pin = self.one("常に手前に表示")
+        self.assertEqual(pin.role, "check box")
+        self.assertIn("checked", pin.states)
+        self.assertIn("Toggle", pin.actions)
+        run.click(PIN_LAMP)
+        wait_until(lambda: "checked" not in self.objects()["常に手前に表示"].states, timeout=5,
+                   message="the pin still reads as checked after a click")
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" not in run.net_wm_state(), timeout=5,
+                   message="the click did not release the window from the top")
+        harness.accessible_action(self.display, "常に手前に表示", "Toggle")
+        wait_until(lambda: "checked" in self.objects()["常に手前に表示"].states, timeout=5,
+                   message="the pin's action did not turn it on")
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" in run.net_wm_state(), timeout=5,
+                   message="the pin's action did not put the window on top")
+
+    def test_the_keyboard_alone(self):
+        # Something else has the focus when the gadget starts, and keeps it.
+        other = subprocess.Popen(["xev", "-name", "work"], env=self.display.env, stdout=subprocess.DEVNULL)
+        self.addCleanup(other.kill)
+        other_wid = wait_until(lambda: self.display.search("--name", "^work$"), timeout=5)[0]
+        self.display.run(["xdotool", "windowactivate", "--sync", str(other_wid)])
+        run = self.launch()
+        self.one(APP)
+        self.assertEqual(self.active_window(), str(other_wid), "the gadget took the focus at start")
+
+        # The window manager's focus keys give it the focus: the window itself holds it.
+        self.display.run(["xdotool", "windowactivate", "--sync", str(run.wid)])
+        wait_until(lambda: self.focused() == APP, timeout=5, message="the window does not hold the focus")
+
+        self.display.keys("shift+F10")
+        popup = wait_until(run.popups, timeout=3, message="Shift+F10 opened no menu")[0]
+        x, y = run.at(harness.TEXT)
+        info = self.display.window_info(popup)
+        self.assertLessEqual(abs(info["x"] - x), 3, "the menu opens at the time")
+        self.display.keys("Escape")
+        wait_until(lambda: not run.popups(), timeout=3, message="Escape left the menu open")
+        wait_until(lambda: self.focused() == APP, timeout=5, message="the focus did not come back after the menu")
+
+        # Tab goes between the lamps; Space presses the focused one.
+        self.display.keys("Tab")
+        wait_until(lambda: self.focused() == "オプション", timeout=5, message="Tab did not reach the options lamp")
+        self.display.keys("Tab")
+        wait_until(lambda: self.focused() == "常に手前に表示", timeout=5, message="Tab did not reach the pin")
+        self.display.keys("space")
+        wait_until(lambda: "checked" not in self.objects()["常に手前に表示"].states, timeout=5,
+                   message="Space did not press the pin")
+        self.display.keys("Tab")
+        wait_until(lambda: self.focused() == "オプション", timeout=5, message="Tab did not go round the lamps")
+        self.display.keys("Return")
+        wait_until(run.popups, timeout=3, message="Enter on the options lamp opened no menu")
+        self.display.keys("Escape")
+        wait_until(lambda: self.focused() == "オプション", timeout=5, message="the focus did not return to the lamp")
+
+        # Alt+F4 asks first; No keeps the gadget, with the focus where it was.
+        self.display.keys("alt+F4")
+        wait_until(lambda: any(o.role == "alert" and "終了しますか？" in o.description
+                               for o in harness.accessible_objects(self.display)),
+                   timeout=5, message="Alt+F4 showed no question with its text as description")
+        self.display.keys("alt+n")
+        wait_until(lambda: self.focused() == "オプション", timeout=5, message="the focus did not come back after No")
+        self.assertTrue(run.running)
+        self.display.keys("alt+F4")
+        wait_until(lambda: any(o.role == "alert" for o in harness.accessible_objects(self.display)), timeout=5)
+        self.display.keys("alt+y")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(self.settings().get("TEVO_TorB"), "1")
+
+    def test_help_text_lines_are_where_they_are_drawn(self):
+        run = self.launch()
+        run.menu_command(3)
+        box = self.one(HELP_TEXT).box
+        lines = harness.accessible_lines(self.display, HELP_TEXT)
+        with open(HELP_FILE, encoding="utf-8") as f:
+            expected = f.read().splitlines()
+        self.assertEqual([text for _, _, text in lines][:len(expected)], expected)
+
+        shown = [(offset, extents) for offset, extents, _ in lines if box[1] <= extents[1] < box[1] + box[3]]
+        self.assertGreater(len(shown), 10, "few lines on the screen: %s" % (shown,))
+        for (_, above), (offset, below) in zip(shown, shown[1:]):
+            self.assertGreater(above[3], 0)
+            self.assertEqual(below[1], above[1] + above[3], "line at %d is not one line below the last" % offset)
+            self.assertEqual(below[0], above[0])
+        # The first line is at the top of the text box, and the lines out of view below it.
+        self.assertLess(shown[0][1][1] - box[1], shown[0][1][3])
+        self.assertTrue(all(extents[1] >= box[1] + box[3] for _, extents, _ in lines[len(shown):]))
 
 
 if __name__ == "__main__":

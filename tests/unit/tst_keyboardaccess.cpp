@@ -187,7 +187,6 @@ void tst_KeyboardAccess::keysOpenTheMenuAtTheWindow()
     QCOMPARE(menu->windowTitle(), QStringLiteral("オプション"));
     QLabel *time = f->label("Label2");
     QCOMPARE(menu->pos(), time->mapToGlobal(time->rect().center()));
-    QCOMPARE(menu->activeAction(), menu->actions().constFirst());
     // Pressed again while it is open, it stays where it is.
     QTest::keyClick(&form, Qt::Key_F10, Qt::ShiftModifier);
     QCOMPARE(menu->pos(), time->mapToGlobal(time->rect().center()));
