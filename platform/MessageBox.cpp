@@ -48,14 +48,16 @@ int QtMessageBox::show(QWidget *owner, const QString &text, int style, const QSt
     QMessageBox box(iconOf(style), caption, text, QMessageBox::NoButton, owner);
     // The box belongs to the gadget, which keeps no taskbar entry of its own; it stays above it.
     box.setWindowModality(Qt::ApplicationModal);
-    // A screen reader may reach the focused button before it reads the text; the box's
-    // description keeps the text where a where-am-I finds it.
+    // A screen reader may reach the focused button before it reads the text; the box's and
+    // the buttons' description keep the text where a where-am-I on either finds it.
     box.setAccessibleDescription(text);
 
     int result = MessageBoxResult::ok;
     if ((style & 0x7) == MessageBoxStyle::yesNo) {
         QPushButton *yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
         QPushButton *no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+        yes->setAccessibleDescription(text);
+        no->setAccessibleDescription(text);
         box.setDefaultButton((style & 0x300) == MessageBoxStyle::defaultButton2 ? no : yes);
         box.setEscapeButton(no);
         fitCaption(box, caption);
@@ -64,6 +66,7 @@ int QtMessageBox::show(QWidget *owner, const QString &text, int style, const QSt
         result = box.clickedButton() == yes ? MessageBoxResult::yes : MessageBoxResult::no;
     } else {
         QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        ok->setAccessibleDescription(text);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
         fitCaption(box, caption);

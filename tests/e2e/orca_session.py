@@ -1,0 +1,171 @@
+#!/usr/bin/python3
+"""A blind user's session with the gadget, as Orca speaks it: the real program on a private
+Xvfb under openbox, Orca with speech-dispatcher and espeak-ng (audio to ALSA's null device), and
+real keys. Prints what Orca said after each step, from its own debug log.
+
+    tests/e2e/orca_session.py [--virelta=PATH]
+
+Exits non-zero when a step does not say what it should. Not part of ./test: see README."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import harness  # noqa: E402
+from harness import wait_until  # noqa: E402
+
+UPTIME = r"\d{2,}時間\d{2}分\d{2}秒"
+
+# Step, keys, and what Orca's speech after them must hold (a regular expression).
+STEPS = (
+    ("focus the gadget (window manager)", None, r"Virelta for Windows95"),
+    ("where am I", "KP_Enter", r"Virelta for Windows95 frame " + UPTIME),
+    ("Tab", "Tab", r"オプション push button"),
+    ("Tab", "Tab", r"常に手前に表示 check box checked"),
+    ("Space on the pin", "space", r"not checked"),
+    ("Space on the pin", "space", r"(?<!not )checked"),
+    ("Shift+F10", "shift+F10", r""),
+    ("Down in the menu", "Down", r"カラー"),
+    ("Escape", "Escape", r"常に手前に表示 check box checked"),
+    ("Alt+F4", "alt+F4", r"終了しますか？"),
+    ("where am I in the question", "KP_Enter", r"いいえ\(N\) push button.*終了しますか？"),
+    ("Escape (No)", "Escape", r"常に手前に表示 check box"),
+    ("where am I", "KP_Enter", r"常に手前に表示 check box checked"),
+)
+
+# Orca writes its debug log through a buffered file; a line-buffered one lets each step be read
+# as it is spoken.
+ORCA_LINE_BUFFERED = """
+import builtins, runpy, sys
+log = sys.argv[sys.argv.index('--debug-file') + 1]
+real_open = builtins.open
+def line_buffered(file, mode='r', *args, **kwargs):
+    if file == log and 'w' in mode:
+        return real_open(file, mode, 1, *args[1:], **kwargs)
+    return real_open(file, mode, *args, **kwargs)
+builtins.open = line_buffered
+sys.argv[0] = '/usr/bin/orca'
+runpy.run_path('/usr/bin/orca', run_name='__main__')
+"""
+
+SPEECHD_CONF = """AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+DefaultLanguage "ja"
+"""
+
+
+class Session:
+    def __init__(self, program, work):
+        self.work = work
+        self.display = harness.Display(work, work, "orca")
+        self.cleanups = []
+        self.procs = []
+        self.log = os.path.join(work, "orca.log")
+        self.read = 0
+        self.program = program
+
+    def start(self):
+        self.display.start()
+        harness.enable_accessibility(self.display, self.cleanups.append)
+        env = self.display.env
+        env["HOME"] = self.work
+        env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(dir=self.work)
+        env["XDG_CONFIG_HOME"] = tempfile.mkdtemp(dir=self.work)
+        speechd = os.path.join(self.work, "speechd")
+        os.makedirs(os.path.join(speechd, "modules"))
+        with open(os.path.join(speechd, "speechd.conf"), "w") as f:
+            f.write(SPEECHD_CONF)
+        open(os.path.join(speechd, "modules", "espeak-ng.conf"), "w").close()
+        socket = os.path.join(self.work, "speechd.sock")
+        self.spawn(["speech-dispatcher", "-s", "-t", "0", "-C", speechd, "-S", socket, "-L", self.work], "speechd")
+        env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
+        wait_until(lambda: os.path.exists(socket), timeout=10, message="speech-dispatcher did not start")
+        prefs = os.path.join(self.work, "orca-prefs")
+        os.makedirs(prefs)
+        self.spawn(["/usr/bin/python3", "-c", ORCA_LINE_BUFFERED, "-u", prefs, "--debug-file", self.log], "orca")
+        wait_until(lambda: "Screen reader on" in " ".join(self.spoken()), timeout=60,
+                   message="Orca did not start")
+        self.gadget = harness.Gadget(self.display, self.program, env["XDG_CONFIG_HOME"], env["XDG_RUNTIME_DIR"],
+                                     self.work, 1)
+        self.procs.append(self.gadget.proc)
+        self.since()
+
+    def spawn(self, args, name):
+        out = open(os.path.join(self.work, name + ".out"), "wb")
+        self.procs.append(subprocess.Popen(args, env=self.display.env, stdout=out, stderr=subprocess.STDOUT))
+        out.close()
+
+    def spoken(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except FileNotFoundError:
+            return []
+        return re.findall(r"SPEECH OUTPUT: '([^']*)'", text)
+
+    def since(self):
+        """What Orca said since the last call."""
+        said = self.spoken()
+        new, self.read = said[self.read:], len(said)
+        return new
+
+    def step(self, keys, expected, timeout=8):
+        if keys is None:
+            self.display.run(["xdotool", "windowactivate", "--sync", str(self.gadget.wid)])
+        else:
+            self.display.keys(keys)
+        said = []
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            said += self.since()
+            if expected and re.search(expected, " ".join(said)):
+                break
+            time.sleep(0.2)
+        # What follows at once belongs to this step too.
+        time.sleep(0.8)
+        said += self.since()
+        return said, bool(re.search(expected, " ".join(said))) if expected else True
+
+    def stop(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+        for cleanup in reversed(self.cleanups):
+            cleanup()
+        self.display.stop()
+
+
+def main():
+    program = harness.program_path()
+    for tool in ("orca", "speech-dispatcher", "xdotool", "Xvfb", "openbox"):
+        if not shutil.which(tool):
+            sys.exit("%s is not installed" % tool)
+    work = tempfile.mkdtemp(prefix="virelta-orca-")
+    session = Session(program, work)
+    failed = 0
+    try:
+        session.start()
+        for name, keys, expected in STEPS:
+            said, ok = session.step(keys, expected)
+            failed += not ok
+            print("%s %-36s %s" % ("ok  " if ok else "FAIL", name, " | ".join(s.strip() for s in said)))
+    finally:
+        session.stop()
+    print("Orca's log: %s" % session.log)
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
