@@ -17,6 +17,7 @@
 #include "uptime/PictureBox.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -610,7 +611,9 @@ bool FormZorvik::eventFilter(QObject *watched, QEvent *event)
 {
     // The viewer closes by its own buttons; the focus comes back here if it was the viewer's.
     if (event->type() == QEvent::Hide && watched == m_FrmEditer && !m_openingHelp) {
-        const bool viewerHadFocus = m_FrmEditer->isActiveWindow();
+        // A window manager's close may take the focus from the viewer before it closes it; then
+        // no window of the program has it.
+        const bool viewerHadFocus = m_FrmEditer->isActiveWindow() || !QApplication::activeWindow();
         if (m_focusedBeforeViewer && viewerHadFocus)
             QTimer::singleShot(0, this, &FormZorvik::returnFocus);
     }

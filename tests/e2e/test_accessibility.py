@@ -135,6 +135,37 @@ class AccessibilityTest(harness.GadgetTestCase):
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(self.settings().get("TEVO_TorB"), "1")
 
+    def test_the_focus_comes_back_after_the_about_box_and_the_viewer(self):
+        run = self.launch()
+        self.display.run(["xdotool", "windowactivate", "--sync", str(run.wid)])
+        wait_until(lambda: self.focused() == APP, timeout=5, message="the window does not hold the focus")
+        self.display.keys("Tab")
+        wait_until(lambda: self.focused() == "オプション", timeout=5)
+
+        # バージョン, four lines down, from the keyboard; OK is the box's default button.
+        self.display.keys("shift+F10")
+        wait_until(run.popups, timeout=3, message="Shift+F10 opened no menu")
+        self.display.keys(*(["Down"] * 4 + ["Return"]))
+        wait_until(lambda: self.focused() == "OK", timeout=5, message="the about box did not take the focus")
+        self.display.keys("Return")
+        wait_until(lambda: self.focused() == "オプション", timeout=5,
+                   message="the focus did not come back after the about box")
+        self.assertEqual(self.active_window(), str(run.wid))
+
+        # ヘルプ, three lines down; the viewer closes by the window manager's Alt+F4.
+        self.display.keys("shift+F10")
+        wait_until(run.popups, timeout=3, message="Shift+F10 opened no menu")
+        self.display.keys(*(["Down"] * 3 + ["Return"]))
+        viewer = run.wait_for_window(APP + " ヘルプ")
+        wait_until(lambda: self.active_window() == str(viewer), timeout=5, message="the viewer did not take the focus")
+        self.display.keys("alt+F4")
+        run.wait_gone(viewer)
+        wait_until(lambda: self.active_window() == str(run.wid), timeout=5,
+                   message="the gadget is not active after the viewer closed")
+        wait_until(lambda: self.focused() == "オプション", timeout=5,
+                   message="the focus did not come back after the viewer")
+        self.assertTrue(run.running)
+
     def test_help_text_lines_are_where_they_are_drawn(self):
         run = self.launch()
         run.menu_command(3)
