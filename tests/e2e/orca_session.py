@@ -21,8 +21,11 @@ import harness  # noqa: E402
 from harness import wait_until  # noqa: E402
 
 UPTIME = r"\d{2,}時間\d{2}分\d{2}秒"
+RULE = r"^(=+|62 equals characters\.?)$"  # the help file's rule line, as Orca says it
 
-# Step, keys, and what Orca's speech after them must hold (a regular expression).
+# Step, keys, and what Orca's speech after them must hold (a regular expression, searched in
+# each utterance and in all of them joined). Keys: one key, a list typed in turn, or (key, n)
+# typed until the speech matches, at most n times.
 STEPS = (
     ("focus the gadget (window manager)", None, r"Virelta for Windows95"),
     ("where am I", "KP_Enter", r"Virelta for Windows95 frame " + UPTIME),
@@ -37,6 +40,17 @@ STEPS = (
     ("where am I in the question", "KP_Enter", r"いいえ\(N\) push button.*終了しますか？"),
     ("Escape (No)", "Escape", r"常に手前に表示 check box"),
     ("where am I", "KP_Enter", r"常に手前に表示 check box checked"),
+    ("Shift+F10, バージョン", ["shift+F10", "Down", "Down", "Down", "Down", "Return"], r"OK push button"),
+    ("Enter (OK)", "Return", r"常に手前に表示 check box checked"),
+    ("Shift+F10, ヘルプ", ["shift+F10", "Down", "Down", "Down", "Return"], r"ヘルプ"),
+    ("Tab to the text", ("Tab", 8), r"ヘルプの本文"),
+    ("Down", "Down", r"Virelta for Windows95 +ヘルプ +Version 1\.1"),
+    ("Down", "Down", RULE),
+    # Orca's review keys on the keypad with Num Lock off: 8, 7 and 9.
+    ("flat review: this line", "KP_Up", RULE),
+    ("flat review: line above", "KP_Home", r"Virelta for Windows95 +ヘルプ +Version 1\.1"),
+    ("flat review: line below", "KP_Page_Up", RULE),
+    ("Alt+F4 (the viewer)", "alt+F4", r"常に手前に表示 check box checked"),
 )
 
 # Orca writes its debug log through a buffered file; a line-buffered one lets each step be read
@@ -117,22 +131,44 @@ class Session:
         new, self.read = said[self.read:], len(said)
         return new
 
-    def step(self, keys, expected, timeout=8):
-        if keys is None:
-            self.display.run(["xdotool", "windowactivate", "--sync", str(self.gadget.wid)])
-        else:
-            self.display.keys(keys)
+    @staticmethod
+    def heard(expected, said):
+        if not expected:
+            return True
+        return any(re.search(expected, s.strip()) for s in said) or bool(re.search(expected, " ".join(said)))
+
+    def listen(self, expected, timeout):
         said = []
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             said += self.since()
-            if expected and re.search(expected, " ".join(said)):
+            if expected and self.heard(expected, said):
                 break
             time.sleep(0.2)
+        return said
+
+    def step(self, keys, expected, timeout=8):
+        said = []
+        if keys is None:
+            self.display.run(["xdotool", "windowactivate", "--sync", str(self.gadget.wid)])
+        elif isinstance(keys, tuple):
+            key, times = keys
+            for _ in range(times):
+                self.display.keys(key)
+                said += self.listen(expected, 1.5)
+                if self.heard(expected, said):
+                    break
+        elif isinstance(keys, list):
+            for key in keys:
+                self.display.keys(key)
+                time.sleep(0.4)
+        else:
+            self.display.keys(keys)
+        said += self.listen(expected, timeout)
         # What follows at once belongs to this step too.
         time.sleep(0.8)
         said += self.since()
-        return said, bool(re.search(expected, " ".join(said))) if expected else True
+        return said, self.heard(expected, said)
 
     def stop(self):
         for proc in reversed(self.procs):
