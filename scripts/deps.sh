@@ -4,7 +4,7 @@
 BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6-qpa-plugins
     qt6-translations-l10n fonts-ipafont-mincho fonts-ipafont-gothic"
 HEADLESS_PACKAGES="xvfb openbox x11-utils imagemagick"
-# For tests/e2e/orca_session.py, which a person runs by hand: ./test does not need them.
+# Orca and its speech, for the screen-reader session (tests/e2e/test_orca.py, orca_session.py).
 ORCA_PACKAGES="orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
 TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
     lintian appstream groff-base man-db icewm"

@@ -5,7 +5,8 @@ real keys. Prints what Orca said after each step, from its own debug log.
 
     tests/e2e/orca_session.py [--virelta=PATH]
 
-Exits non-zero when a step does not say what it should. Not part of ./test: see README."""
+Exits non-zero when a step does not say what it should. test_orca.py runs the same session
+under ./test."""
 
 import os
 import re
@@ -183,23 +184,42 @@ class Session:
         self.display.stop()
 
 
+def other_orca():
+    """Orca runs once per user: it ends at start when another Orca of this user is running,
+    whatever its display."""
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True).returncode == 0
+
+
+def run_session(program, report=print):
+    """Plays every step; returns the steps that did not say what they should, and the log."""
+    work = tempfile.mkdtemp(prefix="virelta-orca-")
+    session = Session(program, work)
+    failed = []
+    try:
+        session.start()
+        for name, keys, expected in STEPS:
+            said, ok = session.step(keys, expected)
+            if not ok:
+                failed.append((name, expected, said))
+            report("%s %-36s %s" % ("ok  " if ok else "FAIL", name, " | ".join(s.strip() for s in said)))
+        # The popup is named, as Orca's own log of the menu's events shows.
+        with open(session.log, encoding="utf-8", errors="replace") as f:
+            if "[popup menu | オプション]" not in f.read():
+                failed.append(("the popup's title", "[popup menu | オプション]", []))
+    finally:
+        session.stop()
+    return failed, session.log
+
+
 def main():
     program = harness.program_path()
     for tool in ("orca", "speech-dispatcher", "xdotool", "Xvfb", "openbox"):
         if not shutil.which(tool):
             sys.exit("%s is not installed" % tool)
-    work = tempfile.mkdtemp(prefix="virelta-orca-")
-    session = Session(program, work)
-    failed = 0
-    try:
-        session.start()
-        for name, keys, expected in STEPS:
-            said, ok = session.step(keys, expected)
-            failed += not ok
-            print("%s %-36s %s" % ("ok  " if ok else "FAIL", name, " | ".join(s.strip() for s in said)))
-    finally:
-        session.stop()
-    print("Orca's log: %s" % session.log)
+    if other_orca():
+        sys.exit("another Orca of this user is running; this one would not start")
+    failed, log = run_session(program)
+    print("Orca's log: %s" % log)
     sys.exit(1 if failed else 0)
 
 
