@@ -415,7 +415,7 @@ void FormZorvik::fitFocusToLayout()
     // In the compact look the pin lies outside the window, where no click reaches it; no key
     // does either.
     const bool framed = m_Image2->isVisibleTo(this);
-    m_Image5->setFocusPolicy(framed ? Qt::TabFocus : Qt::NoFocus);
+    m_Image5->setFocusPolicy(framed ? Qt::StrongFocus : Qt::NoFocus);
     if (!framed && (focusWidget() == m_Image5 || focusWidget() == m_Image2 || !focusWidget()))
         setFocus(Qt::OtherFocusReason);
 }

@@ -11,8 +11,7 @@ LampButton::LampButton(Kind kind, QWidget *parent)
     , m_kind(kind)
 {
     LampAccessible::install();
-    // Reached by Tab only: a click keeps working exactly as on a plain picture.
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void LampButton::setChecked(bool checked)
@@ -49,6 +48,18 @@ void LampButton::keyPressEvent(QKeyEvent *event)
 void LampButton::focusInEvent(QFocusEvent *event)
 {
     PictureBox::focusInEvent(event);
+    // The focus that comes back after a menu or a box is drawn as it was before.
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+        m_showFocus = true;
+        break;
+    case Qt::MouseFocusReason:
+        m_showFocus = false;
+        break;
+    default:
+        break;
+    }
     update();
 }
 
@@ -61,9 +72,9 @@ void LampButton::focusOutEvent(QFocusEvent *event)
 void LampButton::paintEvent(QPaintEvent *event)
 {
     PictureBox::paintEvent(event);
-    if (!hasFocus())
+    if (!hasFocus() || !m_showFocus)
         return;
-    // The keyboard's place, drawn only while the lamp has the focus; the mouse never gives it.
+    // The keyboard's place; a lamp that the mouse focused looks as it always did.
     QPainter painter(this);
     QPen pen(palette().color(QPalette::Highlight));
     pen.setStyle(Qt::DotLine);

@@ -4,7 +4,8 @@
 
 // A lamp on the frame that works as a button: the mouse drives it through the window's own
 // handlers, as any picture, while the keyboard (Tab, then Space or Enter) and a screen reader
-// press it through activated(). A toggle lamp also reports whether it is on.
+// press it through activated(). A toggle lamp also reports whether it is on. A click gives it
+// the focus, so a screen reader follows it, but only a focus reached by the keyboard is drawn.
 class LampButton : public PictureBox
 {
     Q_OBJECT
@@ -34,4 +35,5 @@ protected:
 private:
     Kind m_kind;
     bool m_checked = false;
+    bool m_showFocus = false;
 };

@@ -25,8 +25,8 @@ UPTIME = r"\d{2,}時間\d{2}分\d{2}秒"
 RULE = r"^(=+|62 equals characters\.?)$"  # the help file's rule line, as Orca says it
 
 # Step, keys, and what Orca's speech after them must hold (a regular expression, searched in
-# each utterance and in all of them joined). Keys: one key, a list typed in turn, or (key, n)
-# typed until the speech matches, at most n times.
+# each utterance and in all of them joined). Keys: one key, a list typed in turn, (key, n)
+# typed until the speech matches, at most n times, or a function of the session that acts.
 STEPS = (
     ("focus the gadget (window manager)", None, r"Virelta for Windows95"),
     ("where am I", "KP_Enter", r"Virelta for Windows95 frame " + UPTIME),
@@ -41,6 +41,8 @@ STEPS = (
     ("where am I in the question", "KP_Enter", r"いいえ\(N\) push button.*終了しますか？"),
     ("Escape (No)", "Escape", r"常に手前に表示 check box"),
     ("where am I", "KP_Enter", r"常に手前に表示 check box checked"),
+    ("click on the pin", lambda session: session.gadget.click(harness.PIN_LAMP), r"not checked"),
+    ("click on the pin", lambda session: session.gadget.click(harness.PIN_LAMP), r"^checked$"),
     ("Shift+F10, バージョン", ["shift+F10", "Down", "Down", "Down", "Down", "Return"], r"OK push button"),
     ("Enter (OK)", "Return", r"常に手前に表示 check box checked"),
     ("Shift+F10, ヘルプ", ["shift+F10", "Down", "Down", "Down", "Return"], r"ヘルプ"),
@@ -152,6 +154,8 @@ class Session:
         said = []
         if keys is None:
             self.display.run(["xdotool", "windowactivate", "--sync", str(self.gadget.wid)])
+        elif callable(keys):
+            keys(self)
         elif isinstance(keys, tuple):
             key, times = keys
             for _ in range(times):

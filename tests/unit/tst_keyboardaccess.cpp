@@ -28,6 +28,7 @@ private Q_SLOTS:
     void keysOpenTheMenuAtTheWindow_data();
     void keysOpenTheMenuAtTheWindow();
     void tabGoesBetweenTheLampsOnlyInTheFramedLook();
+    void onlyAKeyboardFocusIsDrawn();
     void altF4AsksBeforeItCloses_data();
     void altF4AsksBeforeItCloses();
     void helpTextLinesAreWhereTheyAreDrawn();
@@ -219,6 +220,29 @@ void tst_KeyboardAccess::tabGoesBetweenTheLampsOnlyInTheFramedLook()
     f->item("MnuSmall")->trigger();
     QTest::keyClick(&form, Qt::Key_Tab);
     QCOMPARE(form.focusWidget(), options);
+}
+
+void tst_KeyboardAccess::onlyAKeyboardFocusIsDrawn()
+{
+    FormZorvik &form = f->start();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    PictureBox *pin = f->image("Image5");
+    const QImage unfocused = pin->grab().toImage();
+
+    // A click gives the lamp the focus, so a screen reader follows it, and the lamp looks the same.
+    QTest::mouseClick(pin, Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(pin->hasFocus());
+    QTest::mouseClick(pin, Qt::LeftButton, {}, QPoint(5, 10)); // lit again, as at first
+    QVERIFY(pin->hasFocus());
+    QCOMPARE(pin->grab().toImage(), unfocused);
+
+    // Reached by Tab, the focus is drawn.
+    form.setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&form, Qt::Key_Tab);
+    QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
+    QCOMPARE(form.focusWidget(), pin);
+    QVERIFY(pin->grab().toImage() != unfocused);
 }
 
 void tst_KeyboardAccess::altF4AsksBeforeItCloses_data()
