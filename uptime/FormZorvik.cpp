@@ -3,6 +3,7 @@
 #include "about/FormZorvikVersion.h"
 #include "app/AppTitle.h"
 #include "app/Int16.h"
+#include "app/ScreenFit.h"
 #include "app/SingleLineBorder.h"
 #include "app/Twips.h"
 #include "help/FrmEditer.h"
@@ -218,12 +219,7 @@ void FormZorvik::restorePosition()
 
     // A borderless window with no taskbar entry that opens on a screen that is gone would be
     // lost to its user; a window only partly off the screens reopens where it was.
-    const QRect wanted(at, size());
-    const QList<QRect> screens = m_platform.screens.geometries();
-    const bool visible = std::any_of(screens.begin(), screens.end(),
-                                     [&](const QRect &screen) { return screen.intersects(wanted); });
-    if (!visible)
-        at = screens.isEmpty() ? QPoint(0, 0) : screens.first().topLeft();
+    at = ScreenFit::rescued(QRect(at, size()), m_platform.screens.geometries());
     m_savedPlace = at;
     m_placement->setAsked(at);
     move(at);
