@@ -4,34 +4,52 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStringList>
 #include <QTranslator>
 
 namespace JapaneseUi {
 
+namespace {
+
+// Windows' newer Japanese faces. The MS families and Meiryo come only with its Japanese fonts
+// feature; Yu Gothic comes with Windows 10/11 in every language, so the text is never boxes.
+const QStringList windowsMincho = {QStringLiteral("Yu Mincho")};
+const QStringList windowsGothic = {QStringLiteral("Yu Gothic"), QStringLiteral("Meiryo"), QStringLiteral("MS Gothic")};
+} // namespace
+
 void installFontSubstitutes()
 {
-    // The families the windows name, mapped to faces that exist on the desktop: IPA fonts on
-    // Linux, the families themselves where they are installed.
+    // The families the windows name, mapped to faces that exist on the desktop: the families
+    // themselves where they are installed, Windows' newer Japanese faces, IPA fonts on Linux.
     QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
-                               {QStringLiteral("MS Mincho"), QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
-                                QStringLiteral("Noto Serif CJK JP")});
+                               QStringList{QStringLiteral("MS Mincho")} + windowsMincho
+                                   + QStringList{QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
+                                                 QStringLiteral("Noto Serif CJK JP")}
+                                   + windowsGothic);
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"),
-                               {QStringLiteral("MS PMincho"), QStringLiteral("IPAPMincho"),
-                                QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP")});
+                               QStringList{QStringLiteral("MS PMincho")} + windowsMincho
+                                   + QStringList{QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
+                                                 QStringLiteral("Noto Serif CJK JP")}
+                                   + windowsGothic);
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                                QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
+                               QStringList{QStringLiteral("MS PGothic")} + windowsGothic
+                                   + QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                                                 QStringLiteral("Noto Sans CJK JP")});
     // A monospaced face with Japanese glyphs stands in for the old bitmap system font.
     QFont::insertSubstitutions(QStringLiteral("FixedSys"),
                                {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
-                                QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("DejaVu Sans Mono")});
+                                QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("DejaVu Sans Mono"),
+                                QStringLiteral("Yu Gothic"), QStringLiteral("Meiryo")});
 }
 
 void installTranslations(QApplication &app)
 {
+    // A build that carries Qt's translation inside (the Windows one) does not depend on what
+    // the system has installed; the others use the system's.
     auto *translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QStringLiteral(":/translations/qtbase_ja.qm"))
+        || translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
 }
 

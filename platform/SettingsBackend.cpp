@@ -81,6 +81,15 @@ bool QtSettingsBackend::clearAbandonedLock(const QString &settingsFile)
 
 bool QtSettingsBackend::flush(QString *why)
 {
+#ifdef Q_OS_WIN
+    // The registry writes each value as it is set and has neither lock files nor a format to
+    // break; what can fail is access to the key.
+    m_settings->sync();
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    *why = QStringLiteral("the registry key %1 could not be written").arg(location());
+    return false;
+#else
     clearAbandonedLock(location());
     m_settings->sync();
     switch (m_settings->status()) {
@@ -104,6 +113,7 @@ bool QtSettingsBackend::flush(QString *why)
     else
         *why = QStringLiteral("%1 could not be written").arg(QDir::toNativeSeparators(file.filePath()));
     return false;
+#endif
 }
 
 bool QtSettingsBackend::replaceDamagedFile(QString *why)

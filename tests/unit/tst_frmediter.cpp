@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -275,6 +276,8 @@ void tst_FrmEditer::unreadableFile()
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     } else if (kind == QLatin1String("fifo")) {
         // Opening it for reading would wait for a writer for ever.
+        if (QStandardPaths::findExecutable(QStringLiteral("mkfifo")).isEmpty())
+            QSKIP("no named pipes in the file system here");
         QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {path}) == 0);
     } else if (kind == QLatin1String("too large")) {
         writeHelpFile(QByteArray(HelpFile::maxBytes, 'x').append('\n'));

@@ -3,6 +3,7 @@
 #include "app/Twips.h"
 #include "platform/DisplayEnvironment.h"
 
+#include <QSysInfo>
 #include <QtTest>
 
 class tst_Helpers : public QObject
@@ -104,6 +105,9 @@ void tst_Helpers::displayEnvironment()
     QFETCH(QByteArray, wayland);
     QFETCH(QByteArray, chosen);
     QFETCH(QByteArray, expected);
+    const QString kernel = QSysInfo::kernelType();
+    if (expected != chosen && kernel != QLatin1String("linux") && kernel != QLatin1String("freebsd"))
+        QSKIP("a Wayland session exists on Linux and FreeBSD only");
 
     const auto set = [](const char *name, const QByteArray &value) {
         if (value.isEmpty())

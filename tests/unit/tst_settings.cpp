@@ -3,6 +3,9 @@
 #include "tests/doubles/TestPlatform.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +27,7 @@ private Q_SLOTS:
     void writesPlainDecimal();
 
     void realStoreIsIniFileWithSettingsSection();
+    void realStoreIsRegistryTextValues();
     void realStoreReadsWhatAnotherRunWrote();
     void realStoreReportsAFolderInTheWay();
     void realStoreReplacesADamagedFile();
@@ -33,6 +37,14 @@ private Q_SLOTS:
 private:
     QTemporaryDir m_config;
 };
+
+namespace {
+// Windows keeps the settings in the registry, every other system in a file.
+bool storeIsRegistry()
+{
+    return QSysInfo::kernelType() == QLatin1String("winnt");
+}
+} // namespace
 
 void tst_Settings::initTestCase()
 {
@@ -184,6 +196,8 @@ void tst_Settings::writesPlainDecimal()
 
 void tst_Settings::realStoreIsIniFileWithSettingsSection()
 {
+    if (storeIsRegistry())
+        QSKIP("the settings are in the registry here");
     QtSettingsBackend backend;
     Settings settings(backend);
     settings.writeState(Key::TEVO_BigSmall, 1);
@@ -201,6 +215,45 @@ void tst_Settings::realStoreIsIniFileWithSettingsSection()
     QVERIFY2(content.contains("TEVO_ForeColor=49344\n"), content.constData());
 }
 
+void tst_Settings::realStoreIsRegistryTextValues()
+{
+    if (!storeIsRegistry())
+        QSKIP("the settings are in a file here");
+    // Read back through a QSettings of its own, opened on the full key: values stored under
+    // another key, or as numbers (REG_DWORD) instead of text (REG_SZ), do not pass.
+    const QString key = QStringLiteral("HKEY_CURRENT_USER\\Software\\WIN_ZORVIK\\Settings");
+    QSettings registry(key, QSettings::NativeFormat);
+    QHash<QString, QVariant> before;
+    for (const QString &name : registry.childKeys())
+        before.insert(name, registry.value(name));
+    const auto restore = qScopeGuard([&] {
+        registry.remove(QString());
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            registry.setValue(it.key(), it.value());
+    });
+    registry.remove(QString());
+    registry.sync();
+
+    QtSettingsBackend backend;
+    Settings settings(backend);
+    settings.writeState(Key::TEVO_BigSmall, 1);
+    settings.writeColour(Key::TEVO_ForeColor, ColorRef::darkYellow);
+    settings.writePosition(Key::TEVO_Left, -1500);
+    QString why;
+    QVERIFY2(settings.flush(&why), qPrintable(why));
+    QCOMPARE(backend.location(), QStringLiteral("\\HKEY_CURRENT_USER\\Software\\WIN_ZORVIK"));
+
+    registry.sync();
+    const QList<std::pair<QString, QString>> expected = {{QStringLiteral("TEVO_BigSmall"), QStringLiteral("1")},
+                                                         {QStringLiteral("TEVO_ForeColor"), QStringLiteral("49344")},
+                                                         {QStringLiteral("TEVO_Left"), QStringLiteral("-1500")}};
+    for (const auto &[name, text] : expected) {
+        const QVariant value = registry.value(name);
+        QCOMPARE(value.typeId(), int(QMetaType::QString));
+        QCOMPARE(value.toString(), text);
+    }
+}
+
 void tst_Settings::realStoreReadsWhatAnotherRunWrote()
 {
     {
@@ -215,6 +268,8 @@ void tst_Settings::realStoreReadsWhatAnotherRunWrote()
 
 void tst_Settings::realStoreReportsAFolderInTheWay()
 {
+    if (storeIsRegistry())
+        QSKIP("the settings are in the registry here");
     // A folder where the file should be cannot be replaced, even by root.
     const QString path = m_config.filePath(QStringLiteral("WIN_ZORVIK.conf"));
     QFile::remove(path);
@@ -230,6 +285,8 @@ void tst_Settings::realStoreReportsAFolderInTheWay()
 
 void tst_Settings::realStoreReplacesADamagedFile()
 {
+    if (storeIsRegistry())
+        QSKIP("the settings are in the registry here");
     // Bytes QSettings cannot parse (an unterminated serialised value among control bytes);
     // QSettings alone would refuse to write over them ever after.
     QByteArray damaged("[Settings]\nTEVO_Left=300\n[\x01\xff]\n\x02k=\"@String(\x00\xfe\n");

@@ -1,0 +1,89 @@
+# The Windows program: a folder with virelta.exe, HELP.Dat beside it and the Qt and MinGW
+# libraries it loads, packed as a portable zip and as an NSIS installer. Also the wrapper that
+# runs the cross-built programs under Wine, which CTest uses for the unit tests.
+
+# Qt's own dialogs in Japanese whatever the display language of Windows: the translation is
+# built into the program, from the host's qt6-translations-l10n (the same file on every system).
+set(VIRELTA_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "Folder with qtbase_ja.qm")
+qt_add_resources(virelta_core qt_translations
+    PREFIX /translations
+    BASE ${VIRELTA_QT_TRANSLATIONS}
+    FILES ${VIRELTA_QT_TRANSLATIONS}/qtbase_ja.qm)
+
+get_target_property(_qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+get_filename_component(VIRELTA_QT_BIN ${_qt_core_dll} DIRECTORY)
+get_filename_component(VIRELTA_QT_PREFIX ${VIRELTA_QT_BIN} DIRECTORY)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE _libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_seh-1.dll
+                OUTPUT_VARIABLE _libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+                OUTPUT_VARIABLE _libwinpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(VIRELTA_RUNTIME_DIRS)
+foreach(dll ${_libstdcxx} ${_libgcc} ${_libwinpthread})
+    if(NOT IS_ABSOLUTE ${dll} OR NOT EXISTS ${dll})
+        message(FATAL_ERROR "The MinGW runtime library ${dll} was not found")
+    endif()
+    get_filename_component(_dir ${dll} DIRECTORY)
+    list(APPEND VIRELTA_RUNTIME_DIRS ${_dir})
+endforeach()
+list(REMOVE_DUPLICATES VIRELTA_RUNTIME_DIRS)
+
+# Wine finds the DLLs through WINEPATH, so the build folder needs no copies of them.
+set(VIRELTA_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine's 64-bit loader")
+set(VIRELTA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "The Wine prefix the tests run in")
+list(JOIN VIRELTA_RUNTIME_DIRS ";" _runtime_path)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wine-run @ONLY CONTENT [[#!/bin/sh
+# Runs a program of this build under Wine, in this build's prefix, with Qt's and MinGW's
+# libraries on the search path. Wine never offers to install Mono or Gecko.
+export WINEPREFIX="${WINEPREFIX:-@VIRELTA_WINEPREFIX@}"
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEPATH="@VIRELTA_QT_BIN@;@_runtime_path@"
+# Wine keeps QT_* variables of the host from its programs and passes WINEQT_* on as QT_*.
+for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+    eval "export WINE$name=\"\$$name\""
+done
+exec "@VIRELTA_WINE@" "$@"
+]])
+file(CHMOD ${CMAKE_BINARY_DIR}/wine-run PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+# The installed folder is the portable one: everything beside virelta.exe, the plugins in the
+# subfolders where Qt looks beside the program.
+install(TARGETS virelta RUNTIME DESTINATION .)
+install(FILES resources/HELP.Dat DESTINATION .)
+install(FILES ${VIRELTA_QT_BIN}/Qt6Core.dll ${VIRELTA_QT_BIN}/Qt6Gui.dll ${VIRELTA_QT_BIN}/Qt6Widgets.dll
+              ${_libstdcxx} ${_libgcc} ${_libwinpthread}
+        DESTINATION .)
+install(FILES ${VIRELTA_QT_PREFIX}/plugins/platforms/qwindows.dll DESTINATION platforms)
+install(FILES ${VIRELTA_QT_PREFIX}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+# Neither Qt's release libraries nor MinGW's runtime come stripped.
+install(CODE "
+    file(GLOB_RECURSE _binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
+    foreach(_binary \${_binaries})
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${_binary}\" RESULT_VARIABLE _rc)
+        if(NOT _rc EQUAL 0)
+            message(FATAL_ERROR \"strip failed on \${_binary}\")
+        endif()
+    endforeach()
+")
+
+set(CPACK_PACKAGE_NAME virelta)
+set(CPACK_PACKAGE_VENDOR "Virelta project")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop gadget that shows the time since the computer started")
+set(CPACK_PACKAGE_FILE_NAME virelta-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Virelta)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Virelta)
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_NSIS_PACKAGE_NAME Virelta)
+set(CPACK_NSIS_DISPLAY_NAME Virelta)
+# CPack's NSIS template asks for administrator rights, so the install is per machine.
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# The Start-menu entry: program, then its name there.
+set(CPACK_PACKAGE_EXECUTABLES virelta Virelta)
+set(CPACK_NSIS_INSTALLED_ICON_NAME virelta.exe)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN virelta.exe)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
+include(CPack)
