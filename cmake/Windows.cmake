@@ -80,6 +80,9 @@ set(CPACK_NSIS_PACKAGE_NAME Virelta)
 set(CPACK_NSIS_DISPLAY_NAME Virelta)
 # CPack's NSIS template asks for administrator rights, so the install is per machine.
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# A 64-bit installer for a 64-bit program: it sees the 64-bit Program Files and registry, and
+# runs where no 32-bit layer is (Wine without its 32-bit half among them).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 # The Start-menu entry: program, then its name there.
 set(CPACK_PACKAGE_EXECUTABLES virelta Virelta)
 set(CPACK_NSIS_INSTALLED_ICON_NAME virelta.exe)

@@ -65,10 +65,11 @@ void WindowDragger::onMove(QMouseEvent *event)
         if ((global - m_pressGlobal).manhattanLength() < dragThreshold)
             return;
         Q_EMIT dragStarted();
-        if (WindowManagerMove::begin(m_window, m_pressGlobal)) {
-            m_mode = Mode::system;
+        // Set first: on Windows the system's move loop runs inside begin() and hands us the
+        // pointer's moves meanwhile, which must not start a second move.
+        m_mode = Mode::system;
+        if (WindowManagerMove::begin(m_window, m_pressGlobal))
             return;
-        }
         m_mode = Mode::manual;
     }
     if (m_mode == Mode::manual)

@@ -8,9 +8,6 @@
 
 bool WindowManagerMove::begin(QWidget *window, QPoint anchor)
 {
-    // The system's caption grab: a press on the caption as far as Windows knows, which starts
-    // its own move loop and returns when the button goes up. Qt's startSystemMove() declines
-    // windows without a system menu, as this frameless one is.
     // Only the Windows platform plugin's windows are real system windows.
     if (QGuiApplication::platformName() != QLatin1String("windows"))
         return false;
@@ -18,11 +15,13 @@ bool WindowManagerMove::begin(QWidget *window, QPoint anchor)
     POINT cursor;
     if (!IsWindow(hwnd) || !GetCursorPos(&cursor))
         return false;
-    // The grab is anchored where the button went down, a few pixels before the pointer now.
-    const qreal ratio = window->devicePixelRatioF();
-    const QPoint back = (QCursor::pos() - anchor) * ratio;
-    const LPARAM at = MAKELPARAM(short(cursor.x - back.x()), short(cursor.y - back.y()));
+    // The pointer is a few pixels past the press by now. The window catches up first, so the
+    // grab can start where the pointer is: the point pressed stays under it either way the
+    // system runs the move (from the message's point, or from the pointer as Wine does).
+    window->move(window->pos() + (QCursor::pos() - anchor));
+    // The system's caption grab: a press on the caption as far as Windows knows, which runs
+    // its own move loop until the button goes up.
     ReleaseCapture();
-    SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, at);
+    SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(short(cursor.x), short(cursor.y)));
     return true;
 }

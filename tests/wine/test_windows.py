@@ -1,0 +1,252 @@
+#!/usr/bin/python3
+"""The Windows program under Wine, as a Windows user meets it: where and how it opens, the pin,
+the drag, the exit question, every Windows way of ending it keeping the settings in the
+registry, the help viewer with the code page 932 decoder, the portable zip from an awkward
+folder, and the installer.
+
+Where Wine stands in for Windows: HWND_TOPMOST and the tool window reach the X window as
+_NET_WM_STATE_ABOVE and _NET_WM_STATE_SKIP_TASKBAR; the caption grab becomes a move by the window
+manager; taskkill without /F sends the close message, as on Windows; `wineboot --end-session`
+sends WM_QUERYENDSESSION and WM_ENDSESSION, as the end of a Windows session does.
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from wine_harness import (LINUX_PROGRAM, SETUP, WINEPREFIX, ZIP, WineTestCase, harness, main,  # noqa: E402
+                          odd_folder, shutil, time, unzip, wait_until, wine)
+from harness import FRAMED_SIZE, LAMP_RECTS, PANEL_RECT, PIN_LAMP, PLATE, TEXT, TEXT_RECT  # noqa: E402
+from harness import TWIPS_PER_PIXEL, colorref_to_rgb  # noqa: E402
+
+ON_TOP = "_NET_WM_STATE_ABOVE"
+NO_TASKBAR = "_NET_WM_STATE_SKIP_TASKBAR"
+DEFAULT_TEXT = colorref_to_rgb(49344)
+TO_RED_FRAME = ("Down", "Right", "Down", "Down", "Right", "Down", "Down", "Return")
+HELP_TITLE = "Virelta for Windows95 ヘルプ"
+ALL_COPY = (195, 13)  # window-relative centre of the help viewer's ALL COPY button
+CLOSE = (195, 40)
+
+
+def plate_colour(image):
+    return image.dominant((0, 0) + FRAMED_SIZE, exclude=(PANEL_RECT,) + LAMP_RECTS)
+
+
+def is_red(rgb):
+    r, g, b = rgb
+    return r >= 150 and g <= 90 and b <= 90
+
+
+class WindowsWindowTest(WineTestCase):
+
+    def ask_to_exit(self, run):
+        x, y = run.at(PLATE)
+        self.display.move_pointer(x, y)
+        self.display.press(3)
+        self.display.release(3)
+        return run.wait_for_window(harness.APP_TITLE, timeout=10)
+
+    def choose(self, run, keys):
+        x, y = run.at(TEXT)
+        self.display.move_pointer(x, y)
+        self.display.press(3)
+        self.display.release(3)
+        wait_until(run.popups, timeout=5, message="the options menu did not open")
+        for key in keys:
+            shown = len(run.popups())
+            self.display.keys(key)
+            if key == "Right":
+                wait_until(lambda: len(run.popups()) > shown, timeout=3, message="Right opened no submenu")
+        wait_until(lambda: not run.popups(), timeout=3, message="the menu stayed open")
+
+    def test_opens_on_top_pins_drags_asks_and_reopens_where_it_was_left(self):
+        run = self.launch()
+        self.wait_geometry(run, (0, 0) + FRAMED_SIZE, msg="first start")
+        self.assertFalse(self.display.window_info(run.wid)["override_redirect"])
+        self.assertIn(self.display.frame_extents(run.wid), (None, (0, 0, 0, 0)), "the window has a frame")
+        wait_until(lambda: {ON_TOP, NO_TASKBAR} <= run.net_wm_state(), timeout=5,
+                   message="not on top and out of the taskbar: %s" % run.net_wm_state())
+        image = self.screenshot(run, "windows-first-start.png")
+        self.assertGreaterEqual(image.count_near(TEXT_RECT, DEFAULT_TEXT, tolerance=40), 30,
+                                "hardly any text pixels: is the uptime shown?")
+
+        # The pin lamp takes it off the top and puts it back.
+        run.click(PIN_LAMP)
+        wait_until(lambda: ON_TOP not in run.net_wm_state(), timeout=5, message="still on top after the pin")
+        time.sleep(0.7)  # two clicks closer together would be a double-click
+        run.click(PIN_LAMP)
+        wait_until(lambda: ON_TOP in run.net_wm_state(), timeout=5, message="not on top again")
+
+        placed = self.wait_geometry(run, run.drag(PLATE, 300, 200) + FRAMED_SIZE, msg="after a drag")
+        self.choose(run, TO_RED_FRAME)
+        wait_until(lambda: is_red(plate_colour(self.screenshot(run, "windows-red.png"))), timeout=3,
+                   message="the plate did not turn red")
+
+        box = self.ask_to_exit(run)
+        self.display.screenshot(self.artifact("windows-exit-question.png"), wid=box)
+        self.display.keys("alt+n")
+        run.wait_gone(box)
+        time.sleep(0.5)
+        self.assertTrue(run.running, "No ended the program")
+        self.assertEqual(self.registry(), {}, "answering No wrote the settings")
+
+        self.ask_to_exit(run)
+        self.display.keys("alt+y")
+        self.assertEqual(run.wait_exit(timeout=15), 0)
+        self.assert_saved({"TEVO_Left": str(placed[0] * TWIPS_PER_PIXEL),
+                           "TEVO_Top": str(placed[1] * TWIPS_PER_PIXEL),
+                           "TEVO_FrameNumber": "2", "TEVO_TorB": "0",
+                           "TEVO_ForeColor": "49344", "TEVO_BackColor": "0", "TEVO_BigSmall": "0"})
+
+        again = self.launch()
+        self.wait_geometry(again, placed, msg="second start")
+        image = self.screenshot(again, "windows-reopened.png")
+        self.assertTrue(is_red(plate_colour(image)), "after a restart the plate is %s" % (plate_colour(image),))
+
+    def test_close_message_and_end_of_session_save_the_settings(self):
+        def by_taskkill(run):
+            # Without /F taskkill asks the program's windows to close.
+            wine(self.display.env, "taskkill", "/IM", "virelta.exe", check=False)
+            return run.wait_exit(timeout=15)
+
+        def by_end_of_session(run):
+            wine(self.display.env, "wineboot", "--end-session", check=False, timeout=60)
+            return run.wait_exit(timeout=15)
+
+        for how, close, by in (("taskkill", by_taskkill, (260, 140)),
+                               ("end of the session", by_end_of_session, (410, 95))):
+            with self.subTest(close=how):
+                wine(self.display.env, "reg", "delete", r"HKCU\Software\WIN_ZORVIK", "/f", check=False)
+                run = self.launch()
+                placed = self.wait_geometry(run, run.drag(PLATE, *by) + FRAMED_SIZE)
+                self.assertEqual(close(run), 0, "exit status after %s" % how)
+                self.assert_saved({"TEVO_Left": str(placed[0] * TWIPS_PER_PIXEL),
+                                   "TEVO_Top": str(placed[1] * TWIPS_PER_PIXEL)})
+
+
+# Bytes the two builds' decoders must agree on: text, half-width katakana, the NEC and IBM
+# extensions, the user-defined area, and broken sequences (a lone lead byte before a line end,
+# a lead byte before a space, an unassigned pair, bytes that start nothing).
+HELP_BYTES = ("Virelta ヘルプ\r\n日本語の説明です。\r\n".encode("cp932")
+              + b"\xb1\xb2\xb3\xdf\r\n"
+              + b"\x87\x40\x87\x90\xed\x40\xfa\x40\xfa\x55\r\n"
+              + b"\xf0\x40\xf9\xfc\r\n"
+              + b"broken \x82\r\n"
+              + b"space \x81\x20after\r\n"
+              + b"unassigned \x85\x40 \xeb\x40\r\n"
+              + b"lone \x80 \xa0 \xfd \xfe \xff end\r\n"
+              + b"tab\there \x7f\x1a\r\n")
+
+
+class WindowsHelpAndZipTest(WineTestCase):
+    """The portable zip, unpacked where the path has a space and Japanese in it, run without
+    the build's library path: everything it needs must be in the zip."""
+
+    def unpacked(self):
+        if not ZIP or not os.path.isfile(ZIP):
+            self.skipTest("the zip is not built")
+        folder = unzip(ZIP, odd_folder(self.test_dir))
+        with open(os.path.join(folder, "HELP.Dat"), "wb") as f:
+            f.write(HELP_BYTES)
+        return folder
+
+    def open_help(self, run):
+        run.menu_command(3)
+        return run.wait_for_window(HELP_TITLE, timeout=10)
+
+    def settled(self, wid):
+        """The window's geometry once the window manager has stopped moving it."""
+        last = [None, 0]
+
+        def still():
+            now = self.display.geometry(wid)
+            last[1] = last[1] + 1 if now == last[0] else 0
+            last[0] = now
+            return last[1] >= 3 and now
+        return wait_until(still, timeout=10, interval=0.1, message="the window kept changing")
+
+    def copy_all(self, viewer):
+        x, y = self.settled(viewer)[:2]
+        self.display.click(x + ALL_COPY[0], y + ALL_COPY[1])
+
+    def linux_decoding(self):
+        """What the Linux build's help viewer puts on the clipboard for the same bytes."""
+        if not LINUX_PROGRAM or not os.access(LINUX_PROGRAM, os.X_OK):
+            self.skipTest("the Linux program is not built")
+        folder = os.path.join(self.test_dir, "linux")
+        os.makedirs(folder)
+        program = os.path.join(folder, "virelta")
+        shutil.copy(LINUX_PROGRAM, program)
+        with open(os.path.join(folder, "HELP.Dat"), "wb") as f:
+            f.write(HELP_BYTES)
+        run = harness.Gadget(self.display, program, self.config_home, self.runtime_dir, self.test_dir,
+                             len(self.runs) + 1, wait=False)
+        self.runs.append(run)
+        run.wait_mapped()
+        viewer = self.open_help(run)
+        self.copy_all(viewer)
+        text = wait_until(self.clipboard, timeout=5, message="the Linux build copied nothing")
+        run.terminate()
+        return text
+
+    def test_zip_runs_from_an_odd_folder_and_its_help_decodes_as_on_linux(self):
+        expected = self.linux_decoding()
+        self.assertIn("日本語の説明です。", expected)
+
+        folder = self.unpacked()
+        run = self.launch_exe(os.path.join(folder, "virelta.exe"), with_build_path=False)
+        viewer = self.open_help(run)
+        self.display.screenshot(self.artifact("windows-help.png"), wid=viewer)
+        # The Linux run that owned the clipboard has ended, so it is empty now.
+        self.copy_all(viewer)
+        copied = wait_until(lambda: self.clipboard() or None, timeout=10,
+                            message="ALL COPY put nothing on the clipboard")
+        self.assertEqual(copied, expected, "the Windows and the Linux decodings differ")
+
+        # The viewer's size and place come back from the registry at the next start.
+        geometry = self.settled(viewer)
+        x, y = geometry[:2]
+        self.display.click(x + CLOSE[0], y + CLOSE[1])
+        run.wait_gone(viewer)
+        wine(self.display.env, "taskkill", "/IM", "virelta.exe", check=False)
+        self.assertEqual(run.wait_exit(timeout=15), 0)
+        stored = self.registry()
+        self.assertIn("FormEditer_Height", stored)
+        again = self.launch_exe(os.path.join(folder, "virelta.exe"), with_build_path=False)
+        self.assertEqual(self.settled(self.open_help(again)), geometry)
+
+
+class WindowsInstallerTest(WineTestCase):
+
+    def test_silent_install_start_menu_start_and_uninstall(self):
+        if not SETUP or not os.path.isfile(SETUP):
+            self.skipTest("the installer is not built")
+        drive = os.path.join(WINEPREFIX, "drive_c")
+        folder = os.path.join(drive, "Program Files", "Virelta")
+        shortcut = os.path.join(drive, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
+                                "Virelta", "Virelta.lnk")
+        shutil.rmtree(folder, ignore_errors=True)
+
+        result = wine(self.display.env, SETUP, "/S", check=False, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr[-2000:])
+        for name in ("virelta.exe", "HELP.Dat", "Qt6Core.dll", os.path.join("platforms", "qwindows.dll")):
+            self.assertTrue(os.path.isfile(os.path.join(folder, name)), "%s is not installed" % name)
+        self.assertTrue(os.path.isfile(shortcut), "no Start-menu shortcut")
+
+        run = self.launch_exe(os.path.join(folder, "virelta.exe"), with_build_path=False)
+        self.wait_geometry(run, (0, 0) + FRAMED_SIZE)
+        wine(self.display.env, "taskkill", "/IM", "virelta.exe", check=False)
+        self.assertEqual(run.wait_exit(timeout=15), 0)
+
+        # The uninstaller copies itself elsewhere and returns at once; the files go soon after.
+        wine(self.display.env, os.path.join(folder, "Uninstall.exe"), "/S", check=False, timeout=120)
+        wait_until(lambda: not os.path.exists(os.path.join(folder, "virelta.exe")), timeout=30,
+                   message="the uninstaller left virelta.exe")
+        wait_until(lambda: not os.path.exists(shortcut), timeout=30, message="the uninstaller left the shortcut")
+        self.assertFalse(os.path.exists(os.path.join(folder, "HELP.Dat")))
+
+
+if __name__ == "__main__":
+    main()
