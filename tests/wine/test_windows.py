@@ -26,8 +26,9 @@ NO_TASKBAR = "_NET_WM_STATE_SKIP_TASKBAR"
 DEFAULT_TEXT = colorref_to_rgb(49344)
 TO_RED_FRAME = ("Down", "Right", "Down", "Down", "Right", "Down", "Down", "Return")
 HELP_TITLE = "Virelta for Windows95 ヘルプ"
-ALL_COPY = (195, 13)  # window-relative centre of the help viewer's ALL COPY button
-CLOSE = (195, 40)
+# Window-relative centres of the help viewer's ALL COPY and CLOSE buttons, below its menu bar.
+ALL_COPY = (195, 33)
+CLOSE = (195, 60)
 
 
 def plate_colour(image):
@@ -203,7 +204,10 @@ class WindowsHelpAndZipTest(WineTestCase):
         self.copy_all(viewer)
         copied = wait_until(lambda: self.clipboard() or None, timeout=10,
                             message="ALL COPY put nothing on the clipboard")
-        self.assertEqual(copied, expected, "the Windows and the Linux decodings differ")
+        # Wine's bridge from the Windows clipboard to X hands text over with LF line ends where
+        # Windows programs see CR LF; the characters are compared, not the line ends.
+        self.assertEqual(copied.replace("\r\n", "\n"), expected.replace("\r\n", "\n"),
+                         "the Windows and the Linux decodings differ")
 
         # The viewer's size and place come back from the registry at the next start.
         geometry = self.settled(viewer)
