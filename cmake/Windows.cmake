@@ -48,6 +48,11 @@ exec "@VIRELTA_WINE@" "$@"
 ]])
 file(CHMOD ${CMAKE_BINARY_DIR}/wine-run PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/virelta-wine @ONLY CONTENT [[#!/bin/sh
+# Starts this build's virelta.exe under Wine.
+exec "@CMAKE_BINARY_DIR@/wine-run" "@CMAKE_BINARY_DIR@/virelta.exe" "$@"
+]])
+file(CHMOD ${CMAKE_BINARY_DIR}/virelta-wine PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The installed folder is the portable one: everything beside virelta.exe, the plugins in the
 # subfolders where Qt looks beside the program.

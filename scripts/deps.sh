@@ -6,6 +6,9 @@ BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6
 HEADLESS_PACKAGES="xvfb openbox x11-utils imagemagick"
 # Orca and its speech, for the screen-reader session (tests/e2e/test_orca.py, orca_session.py).
 ORCA_PACKAGES="orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
+# The Windows program: MinGW-w64, what builds Qt for it from Debian's source, Wine, NSIS.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 ninja-build dpkg-dev xz-utils patch wine64 nsis
+    zip unzip xvfb openbox"
 TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
     lintian appstream groff-base man-db icewm"
 

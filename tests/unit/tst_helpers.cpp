@@ -2,8 +2,11 @@
 #include "app/Int16.h"
 #include "app/Twips.h"
 #include "platform/DisplayEnvironment.h"
+#include "platform/TickCounter.h"
 
+#include <QElapsedTimer>
 #include <QSysInfo>
+#include <QThread>
 #include <QtTest>
 
 class tst_Helpers : public QObject
@@ -19,6 +22,7 @@ private Q_SLOTS:
     void int16Rounding();
     void displayEnvironment_data();
     void displayEnvironment();
+    void systemTickCounterCountsMilliseconds();
 };
 
 void tst_Helpers::colorRefRoundTrip_data()
@@ -119,6 +123,21 @@ void tst_Helpers::displayEnvironment()
     set("QT_QPA_PLATFORM", chosen);
     DisplayEnvironment::prepare();
     QCOMPARE(qgetenv("QT_QPA_PLATFORM"), expected);
+}
+
+void tst_Helpers::systemTickCounterCountsMilliseconds()
+{
+    // The system's counter against Qt's clock over a stretch: a counter in other units (seconds,
+    // 100 ns steps) or one that stands still is far off. Unsigned subtraction rides a wrap.
+    const SystemTickCounter tick;
+    QElapsedTimer clock;
+    clock.start();
+    const quint32 first = tick.milliseconds();
+    QThread::msleep(400);
+    const quint32 counted = tick.milliseconds() - first;
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(qAbs(qint64(counted) - elapsed) <= 100,
+             qPrintable(QStringLiteral("counted %1 ms in %2 ms").arg(counted).arg(elapsed)));
 }
 
 QTEST_GUILESS_MAIN(tst_Helpers)

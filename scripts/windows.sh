@@ -1,0 +1,65 @@
+# The Windows program, for ./run --windows and ./test: built with MinGW-w64 against a Qt for
+# Windows that scripts/build-qt-windows.sh builds once per machine, packed as a zip and an
+# installer in build-windows/, and run under Wine. Sourced after scripts/deps.sh.
+
+WINDOWS_BUILD=build-windows
+WINE=/usr/lib/wine/wine64
+
+build_windows() {
+    ensure_packages $BUILD_PACKAGES $WINDOWS_PACKAGES
+    local qt
+    qt=$(QT_WIN_JOBS="${QT_WIN_JOBS:-}" scripts/build-qt-windows.sh | tail -n1)
+    cmake -S . -B "$WINDOWS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DVIRELTA_QT_WINDOWS="$qt" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+    cmake --build "$WINDOWS_BUILD" -j"$(nproc)"
+    (cd "$WINDOWS_BUILD" && cpack -G "ZIP;NSIS" >/dev/null)
+    echo "Windows program: $WINDOWS_BUILD/virelta.exe; packages:"
+    ls -l "$WINDOWS_BUILD"/virelta-*-win64.zip "$WINDOWS_BUILD"/virelta-*-win64-setup.exe
+}
+
+# A new Wine prefix in the build folder, so no run depends on what an earlier one left.
+fresh_wine_prefix() {
+    local prefix="$PWD/$WINDOWS_BUILD/wineprefix"
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+    WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree=;mshtml=" WINEDEBUG=-all DISPLAY= \
+        "$WINE" wineboot --init >/dev/null 2>&1
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+}
+
+# Wine needs an X display for any window, even Qt's hidden ones and the offscreen platform's.
+with_virtual_display() {
+    local numberfile xvfb status=0
+    numberfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$numberfile" >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -s "$numberfile" ] && break
+        sleep 0.1
+    done
+    DISPLAY=":$(head -n1 "$numberfile")" "$@" || status=$?
+    rm -f "$numberfile"
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    return $status
+}
+
+test_windows() {
+    build_windows
+    fresh_wine_prefix
+    echo "== Windows unit tests under Wine"
+    (cd "$WINDOWS_BUILD" && with_virtual_display ctest -L unit --output-on-failure -j"$(nproc)" --timeout 300)
+    echo "== Windows end-to-end tests under Wine"
+    (cd "$WINDOWS_BUILD" && ctest -L wine --output-on-failure --timeout 600)
+    WINEPREFIX="$PWD/$WINDOWS_BUILD/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+}
+
+run_windows() {
+    build_windows
+    [ -d "$WINDOWS_BUILD/wineprefix/drive_c" ] || fresh_wine_prefix
+    if [ -n "${DISPLAY:-}" ]; then
+        exec "$WINDOWS_BUILD/virelta-wine"
+    fi
+    exec scripts/headless-run.sh "$WINDOWS_BUILD/virelta-wine" "$WINDOWS_BUILD/screenshot.png"
+}
