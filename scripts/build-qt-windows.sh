@@ -36,12 +36,14 @@ fi
 jobs=${QT_WIN_JOBS:-$(( $(nproc) > 4 ? $(nproc) - 2 : 2 ))}
 work="$cache/work-$key"
 rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/lists/partial" "$work/apt/sources"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/sources"
 
 # A private sources list, so the machine's own apt configuration stays as it is.
-echo "deb-src http://deb.debian.org/debian bookworm main" > "$work/apt/sources/bookworm-src.list"
+echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
+    > "$work/apt/sources/bookworm-src.list"
 apt_private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/apt/sources"
-             -o Dir::State::Lists="$work/apt/lists" -o APT::Sandbox::User=root)
+             -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache"
+             -o APT::Sandbox::User="$(id -un)")
 echo "== fetching qt6-base $debian_version source" >&2
 apt-get "${apt_private[@]}" update -qq >&2
 # dpkg-source unpacks the original tarball and applies debian/patches/series in order.

@@ -1,7 +1,10 @@
 #include "app/JapaneseUi.h"
 #include "tests/doubles/FormFixture.h"
 
+#include <QApplication>
 #include <QMenu>
+
+#include <algorithm>
 #include <QtTest>
 
 // The options menu and what it reaches: the menu tree, the colour choice, the display modes,
@@ -42,6 +45,8 @@ private Q_SLOTS:
     void pinToggles();
     void pinStartsNormal();
     void pinWithStrangeValueIsLeftAlone();
+
+    void qtColourDialogSpeaksJapanese();
 
 private:
     FormFixture *f = nullptr;
@@ -476,6 +481,18 @@ void tst_OptionsMenu::pinWithStrangeValueIsLeftAlone()
     QCOMPARE(f->image("Image5")->picture(), lamp);
     form.close();
     QCOMPARE(f->stored("TEVO_TorB"), QStringLiteral("3"));
+}
+
+void tst_OptionsMenu::qtColourDialogSpeaksJapanese()
+{
+    // The colour dialog is Qt's own: its texts come from Qt's translation, which the Windows
+    // build carries inside and the Linux one finds installed.
+    JapaneseUi::installTranslations(*qApp);
+    const QString source = QStringLiteral("&Basic colors");
+    const QString shown = QCoreApplication::translate("QColorDialog", "&Basic colors");
+    QVERIFY2(shown != source, "Qt's dialogs are not translated");
+    QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() >= 0x3000; }),
+             qPrintable(shown));
 }
 
 QTEST_MAIN(tst_OptionsMenu)

@@ -11,13 +11,14 @@ sends WM_QUERYENDSESSION and WM_ENDSESSION, as the end of a Windows session does
 """
 
 import os
-import subprocess
+import shutil
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from wine_harness import (LINUX_PROGRAM, SETUP, WINEPREFIX, ZIP, WineTestCase, harness, main,  # noqa: E402
-                          odd_folder, shutil, time, unzip, wait_until, wine)
+                          odd_folder, unzip, wait_until, wine)
 from harness import FRAMED_SIZE, LAMP_RECTS, PANEL_RECT, PIN_LAMP, PLATE, TEXT, TEXT_RECT  # noqa: E402
 from harness import TWIPS_PER_PIXEL, colorref_to_rgb  # noqa: E402
 

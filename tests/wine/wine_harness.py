@@ -7,11 +7,8 @@ Wine maps the Windows window to an X window of its own: the program's X properti
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
-import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -33,10 +30,10 @@ TEVO_KEYS = ("TEVO_BackColor", "TEVO_ForeColor", "TEVO_Top", "TEVO_Left", "TEVO_
 WINE_START_TIMEOUT = 30
 
 
-def wine_env(display_env, with_build_path=False):
+def wine_env(display_env):
     """The environment for a Wine program on the display: the build's prefix, no Mono or
-    Gecko, and Qt's DLLs on the path only when asked (the zip and the installer bring their
-    own)."""
+    Gecko, no library path (the build's wrapper adds Qt's; the zip and the installer bring
+    their own)."""
     env = dict(display_env)
     env["WINEPREFIX"] = WINEPREFIX
     env["WINEDLLOVERRIDES"] = "mscoree=;mshtml="
@@ -68,7 +65,7 @@ class WineGadget(harness.Gadget):
     """One run of a Windows program under Wine. The X window's _NET_WM_PID is the Unix process
     that Wine runs the program in, which is the one started here."""
 
-    def __init__(self, display, command, logdir, run_number, cwd=None, with_build_path=False):
+    def __init__(self, display, command, logdir, run_number, cwd=None):
         self.display = display
         env = wine_env(display.env)
         self.log_path = os.path.join(logdir, "virelta-%d.log" % run_number)
@@ -169,6 +166,3 @@ def unzip(archive, into):
 def main():
     unittest.main(module="__main__", verbosity=2)
 
-
-__all__ = ["harness", "wait_until", "WineTestCase", "odd_folder", "unzip", "main", "shutil",
-           "tempfile", "time", "LINUX_PROGRAM", "ZIP", "SETUP", "WINEPREFIX"]
