@@ -3,7 +3,6 @@
 #include "tests/doubles/TestPlatform.h"
 
 #include <QDateTime>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -16,6 +15,7 @@ class tst_Settings : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
 
     void readState_data();
     void readState();
@@ -36,6 +36,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_config;
+    QHash<QString, QVariant> m_registryBefore;
 };
 
 namespace {
@@ -44,6 +45,9 @@ bool storeIsRegistry()
 {
     return QSysInfo::kernelType() == QLatin1String("winnt");
 }
+
+// The full key, opened by a QSettings of the test's own.
+const QString registryKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\WIN_ZORVIK\\Settings");
 } // namespace
 
 void tst_Settings::initTestCase()
@@ -51,6 +55,22 @@ void tst_Settings::initTestCase()
     QVERIFY(m_config.isValid());
     // Before the first QSettings, which fixes the user folder for the whole process.
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    // The registry has no test folder: the user's own values are put back afterwards.
+    if (storeIsRegistry()) {
+        QSettings registry(registryKey, QSettings::NativeFormat);
+        for (const QString &name : registry.childKeys())
+            m_registryBefore.insert(name, registry.value(name));
+    }
+}
+
+void tst_Settings::cleanupTestCase()
+{
+    if (!storeIsRegistry())
+        return;
+    QSettings registry(registryKey, QSettings::NativeFormat);
+    registry.remove(QString());
+    for (auto it = m_registryBefore.cbegin(); it != m_registryBefore.cend(); ++it)
+        registry.setValue(it.key(), it.value());
 }
 
 void tst_Settings::readState_data()
@@ -221,16 +241,7 @@ void tst_Settings::realStoreIsRegistryTextValues()
         QSKIP("the settings are in a file here");
     // Read back through a QSettings of its own, opened on the full key: values stored under
     // another key, or as numbers (REG_DWORD) instead of text (REG_SZ), do not pass.
-    const QString key = QStringLiteral("HKEY_CURRENT_USER\\Software\\WIN_ZORVIK\\Settings");
-    QSettings registry(key, QSettings::NativeFormat);
-    QHash<QString, QVariant> before;
-    for (const QString &name : registry.childKeys())
-        before.insert(name, registry.value(name));
-    const auto restore = qScopeGuard([&] {
-        registry.remove(QString());
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            registry.setValue(it.key(), it.value());
-    });
+    QSettings registry(registryKey, QSettings::NativeFormat);
     registry.remove(QString());
     registry.sync();
 
