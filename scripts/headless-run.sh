@@ -32,7 +32,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 0' INT TERM
 
-for _ in $(seq 50); do
+# Up to 30 s: the Windows program's first start under Wine takes a while.
+for _ in $(seq 300); do
     case "$(xwininfo -root -tree 2>/dev/null)" in *'"Form1"'*) break ;; esac
     sleep 0.1
 done

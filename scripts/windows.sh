@@ -20,7 +20,7 @@ build_windows() {
 
 # A new Wine prefix in the build folder, so no run depends on what an earlier one left.
 fresh_wine_prefix() {
-    local prefix="$PWD/$WINDOWS_BUILD/wineprefix"
+    local prefix="${1:-$PWD/$WINDOWS_BUILD/wineprefix}"
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
     rm -rf "$prefix"
     WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree=;mshtml=" WINEDEBUG=-all DISPLAY= \
@@ -55,9 +55,11 @@ test_windows() {
     WINEPREFIX="$PWD/$WINDOWS_BUILD/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
 }
 
+# ./run keeps its own prefix, and with it the settings of its runs, apart from the tests'.
 run_windows() {
     build_windows
-    [ -d "$WINDOWS_BUILD/wineprefix/drive_c" ] || fresh_wine_prefix
+    export WINEPREFIX="$PWD/$WINDOWS_BUILD/wineprefix-run"
+    [ -d "$WINEPREFIX/drive_c" ] || fresh_wine_prefix "$WINEPREFIX"
     if [ -n "${DISPLAY:-}" ]; then
         exec "$WINDOWS_BUILD/virelta-wine"
     fi
