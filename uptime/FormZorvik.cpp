@@ -283,8 +283,9 @@ void FormZorvik::showAtSavedPlace()
 void FormZorvik::closeEvent(QCloseEvent *event)
 {
     // A close that the user asks of the window manager (Alt+F4, a task list) is confirmed as
-    // the right press on the plate is; the program's own closes and the system's are not.
-    if (event->spontaneous() && !m_shuttingDown && !confirmExit()) {
+    // the right press on the plate is; the program's own closes, other programs' and the
+    // system's are not.
+    if (!m_shuttingDown && m_closeRequests.askedByUser(*this, *event) && !confirmExit()) {
         event->ignore();
         return;
     }

@@ -3,6 +3,7 @@
 #include "app/ColorRef.h"
 #include "help/FrmEditer.h"
 #include "menu/ColorChoice.h"
+#include "platform/CloseRequests.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "uptime/Pictures.h"
@@ -134,6 +135,7 @@ private:
     void onImage5Click();
 
     Platform m_platform;
+    CloseRequests m_closeRequests;
     Settings m_settings;
     UptimeClock m_clock;
 

@@ -107,6 +107,26 @@ class WindowsWindowTest(WineTestCase):
         image = self.screenshot(again, "windows-reopened.png")
         self.assertTrue(is_red(plate_colour(image)), "after a restart the plate is %s" % (plate_colour(image),))
 
+    def test_alt_f4_asks_first_and_a_close_from_another_program_does_not(self):
+        # Alt+F4 reaches the window manager, and Wine hands the program the system's close
+        # command (SC_CLOSE), as Windows does for Alt+F4; taskkill sends the bare close message.
+        run = self.launch()
+        self.wait_geometry(run, (0, 0) + FRAMED_SIZE, msg="first start")
+        # A click gives the tool window the focus, as on Windows.
+        run.click(TEXT)
+        active = lambda: self.display.run(["xdotool", "getactivewindow"], check=False).stdout.strip()
+        wait_until(lambda: active() == str(run.wid), timeout=5,
+                   message="a click on the time did not give the window the focus")
+        self.display.keys("alt+F4")
+        box = run.wait_for_window(harness.APP_TITLE, timeout=10)
+        self.display.keys("alt+n")
+        run.wait_gone(box)
+        time.sleep(0.5)
+        self.assertTrue(run.running, "No after Alt+F4 ended the program")
+        self.assertEqual(self.registry(), {}, "answering No wrote the settings")
+        wine(self.display.env, "taskkill", "/IM", "virelta.exe", check=False)
+        self.assertEqual(run.wait_exit(timeout=15), 0, "taskkill after an answered Alt+F4")
+
     def test_close_message_and_end_of_session_save_the_settings(self):
         def by_taskkill(run):
             # Without /F taskkill asks the program's windows to close.
