@@ -26,6 +26,10 @@ ON_TOP = "_NET_WM_STATE_ABOVE"
 NO_TASKBAR = "_NET_WM_STATE_SKIP_TASKBAR"
 DEFAULT_TEXT = colorref_to_rgb(49344)
 TO_RED_FRAME = ("Down", "Right", "Down", "Down", "Right", "Down", "Down", "Return")
+TO_TEXT_COLOUR = ("Down", "Right", "Return")
+TO_PANEL_COLOUR = ("Down", "Right", "Down", "Return")
+COLOUR_DIALOG_TITLE = "色を選択"
+RED = (255, 0, 0)
 HELP_TITLE = "Virelta for Windows95 ヘルプ"
 # Window-relative centres of the help viewer's ALL COPY and CLOSE buttons, below its menu bar.
 ALL_COPY = (195, 33)
@@ -126,6 +130,32 @@ class WindowsWindowTest(WineTestCase):
         self.assertEqual(self.registry(), {}, "answering No wrote the settings")
         wine(self.display.env, "taskkill", "/IM", "virelta.exe", check=False)
         self.assertEqual(run.wait_exit(timeout=15), 0, "taskkill after an answered Alt+F4")
+
+    def test_colours_chosen_in_the_dialog_reach_the_registry_and_come_back(self):
+        panel = tuple(v + d for v, d in zip(PANEL_RECT, (2, 2, -4, -4)))
+        for item, keys, key, region in (("文字の色", TO_TEXT_COLOUR, "TEVO_ForeColor", TEXT_RECT),
+                                         ("背景の色", TO_PANEL_COLOUR, "TEVO_BackColor", panel)):
+            with self.subTest(item=item):
+                wine(self.display.env, "reg", "delete", r"HKCU\Software\WIN_ZORVIK", "/f", check=False)
+                run = self.launch()
+                self.choose(run, keys)
+                dialog = run.wait_for_window(COLOUR_DIALOG_TITLE, timeout=10)
+                self.display.keys("alt+h", "ctrl+a")  # the dialog's HTML: field
+                self.display.type_text("#ff0000")
+                self.display.keys("Return")
+                run.wait_gone(dialog)
+                wait_until(lambda: self.screenshot(run, "windows-colour.png").count_near(region, RED) >= 30,
+                           timeout=3, message="%s: red does not show" % item)
+                self.ask_to_exit(run)
+                self.display.keys("alt+y")
+                self.assertEqual(run.wait_exit(timeout=15), 0)
+                self.assert_saved({key: "255"})
+
+                again = self.launch()
+                wait_until(lambda: self.screenshot(again, "windows-colour-again.png").count_near(region, RED) >= 30,
+                           timeout=5, message="%s: no red after a restart" % item)
+                wine(self.display.env, "taskkill", "/IM", "virelta.exe", check=False)
+                self.assertEqual(again.wait_exit(timeout=15), 0)
 
     def test_close_message_and_end_of_session_save_the_settings(self):
         def by_taskkill(run):
