@@ -529,22 +529,23 @@ FormZorvikSet &FormZorvik::ensureMenuHolder()
 
 void FormZorvik::openOptionsMenu()
 {
-    QMenu *menu = ensureMenuHolder().MnuOption();
-    m_focusedBeforeMenu = isActiveWindow();
-    m_menuCommandOpensWindow = false;
-    menu->popup(QCursor::pos());
+    popupOptionsMenu(QCursor::pos());
 }
 
 void FormZorvik::openOptionsMenuAtWindow()
 {
-    QMenu *menu = ensureMenuHolder().MnuOption();
     // The platform may report one key as both a key and a context-menu request.
-    if (menu->isVisible())
+    if (ensureMenuHolder().MnuOption()->isVisible())
         return;
+    // Where a right press on the time would open it.
+    popupOptionsMenu(m_Label2->mapToGlobal(m_Label2->rect().center()));
+}
+
+void FormZorvik::popupOptionsMenu(QPoint at)
+{
     m_focusedBeforeMenu = isActiveWindow();
     m_menuCommandOpensWindow = false;
-    // Where a right press on the time would open it.
-    menu->popup(m_Label2->mapToGlobal(m_Label2->rect().center()));
+    ensureMenuHolder().MnuOption()->popup(at);
 }
 
 void FormZorvik::onMnuOptionAboutToHide()

@@ -115,6 +115,7 @@ private:
     // Gives the focus back to the control that had it, after a menu or another window that was
     // opened from here has closed, when the uptime window had the focus before.
     void returnFocus();
+    void popupOptionsMenu(QPoint at);
     void onMnuOptionAboutToHide();
     void fitFocusToLayout();
 

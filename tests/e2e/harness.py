@@ -97,33 +97,29 @@ def _stop(proc, sig=signal.SIGTERM, timeout=5):
     return proc.returncode
 
 
-_program_from_argv = None
+_options_from_argv = {}
+
+
+def _option_from_argv(name):
+    """--NAME=VALUE taken out of argv, so unittest does not see it; remembered for later calls."""
+    prefix = "--%s=" % name
+    for i, arg in enumerate(sys.argv[1:], 1):
+        if arg.startswith(prefix):
+            _options_from_argv[name] = arg[len(prefix):]
+            del sys.argv[i]
+            break
+    return _options_from_argv.get(name)
 
 
 def program_path():
     """The program under test: --virelta=PATH, else $VIRELTA, else the default build's."""
-    global _program_from_argv
-    for i, arg in enumerate(sys.argv[1:], 1):
-        if arg.startswith("--virelta="):
-            _program_from_argv = arg.split("=", 1)[1]
-            del sys.argv[i]
-            break
-    path = _program_from_argv or os.environ.get("VIRELTA") or os.path.join(REPO, "build", "virelta")
+    path = _option_from_argv("virelta") or os.environ.get("VIRELTA") or os.path.join(REPO, "build", "virelta")
     return os.path.abspath(path)
-
-
-_wm_from_argv = None
 
 
 def window_manager_name():
     """The window manager the tests run under: --wm=NAME, else $VIRELTA_WM, else openbox."""
-    global _wm_from_argv
-    for i, arg in enumerate(sys.argv[1:], 1):
-        if arg.startswith("--wm="):
-            _wm_from_argv = arg.split("=", 1)[1]
-            del sys.argv[i]
-            break
-    name = _wm_from_argv or os.environ.get("VIRELTA_WM") or "openbox"
+    name = _option_from_argv("wm") or os.environ.get("VIRELTA_WM") or "openbox"
     if name not in WINDOW_MANAGERS:
         raise SystemExit("unknown window manager %r; known: %s" % (name, ", ".join(sorted(WINDOW_MANAGERS))))
     return name
@@ -586,6 +582,18 @@ class GadgetTestCase(unittest.TestCase):
             if len(result.failures) + len(result.errors) > before:
                 for i, run in enumerate(getattr(self, "runs", ()), 1):
                     shutil.copy(run.log_path, os.path.join(self.artifacts, "%s-run%d.log" % (self.id(), i)))
+
+    def settled_geometry(self, wid, timeout=5):
+        """The window's geometry once it has stopped changing: the window manager takes a moment
+        to apply each move and size step."""
+        last = [None, 0]
+
+        def still():
+            now = self.display.geometry(wid)
+            last[1] = last[1] + 1 if now == last[0] else 0
+            last[0] = now
+            return last[1] >= 3 and now
+        return wait_until(still, timeout=timeout, interval=0.1, message="the window kept changing")
 
     def fresh_settings(self):
         """A new, empty settings directory (and runtime directory) for the next start."""

@@ -59,18 +59,6 @@ class HelpTest(harness.GadgetTestCase):
         time.sleep(hold)
         self.display.release(1)
 
-    def settled_geometry(self, wid):
-        """The window's geometry once it has stopped changing: the last size step comes with the
-        click after the release, and the window manager takes a moment to apply each."""
-        last = [None, 0]
-
-        def still():
-            now = self.display.geometry(wid)
-            last[1] = last[1] + 1 if now == last[0] else 0
-            last[0] = now
-            return last[1] >= 3 and now
-        return wait_until(still, timeout=5, interval=0.1, message="the window kept changing size")
-
     def clipboard(self):
         # As bytes: a text-mode pipe would turn the CR LF line ends into LF.
         out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.display.env,

@@ -208,19 +208,8 @@ class WindowsHelpAndZipTest(WineTestCase):
         run.menu_command(3)
         return run.wait_for_window(HELP_TITLE, timeout=10)
 
-    def settled(self, wid):
-        """The window's geometry once the window manager has stopped moving it."""
-        last = [None, 0]
-
-        def still():
-            now = self.display.geometry(wid)
-            last[1] = last[1] + 1 if now == last[0] else 0
-            last[0] = now
-            return last[1] >= 3 and now
-        return wait_until(still, timeout=10, interval=0.1, message="the window kept changing")
-
     def copy_all(self, viewer):
-        x, y = self.settled(viewer)[:2]
+        x, y = self.settled_geometry(viewer, timeout=10)[:2]
         self.display.click(x + ALL_COPY[0], y + ALL_COPY[1])
 
     def linux_decoding(self):
@@ -261,7 +250,7 @@ class WindowsHelpAndZipTest(WineTestCase):
                          "the Windows and the Linux decodings differ")
 
         # The viewer's size and place come back from the registry at the next start.
-        geometry = self.settled(viewer)
+        geometry = self.settled_geometry(viewer, timeout=10)
         x, y = geometry[:2]
         self.display.click(x + CLOSE[0], y + CLOSE[1])
         run.wait_gone(viewer)
@@ -270,7 +259,7 @@ class WindowsHelpAndZipTest(WineTestCase):
         stored = self.registry()
         self.assertIn("FormEditer_Height", stored)
         again = self.launch_exe(os.path.join(folder, "virelta.exe"), with_build_path=False)
-        self.assertEqual(self.settled(self.open_help(again)), geometry)
+        self.assertEqual(self.settled_geometry(self.open_help(again), timeout=10), geometry)
 
 
 class WindowsInstallerTest(WineTestCase):
