@@ -11,6 +11,8 @@ WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 ninja-build dpkg-dev xz-u
     zip unzip xvfb openbox"
 TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
     lintian appstream groff-base man-db icewm"
+# The CPU load scripts/flake-hunt.sh can run the end-to-end suites under.
+FLAKE_HUNT_PACKAGES="stress-ng"
 
 ensure_packages() {
     local missing=()
