@@ -114,10 +114,10 @@ private:
     QAction *m_MniFontColor = nullptr;
     QAction *m_MniBackColor = nullptr;
 
-    qint64 m_SavedWidth = 0;
-    qint64 m_SavedHeight = 0;
-    qint64 m_SavedTop = 0;
-    qint64 m_SavedLeft = 0;
+    qint32 m_SavedWidth = 0;
+    qint32 m_SavedHeight = 0;
+    qint32 m_SavedTop = 0;
+    qint32 m_SavedLeft = 0;
 
     // The outer size asked for before the window manager framed the window, in pixels.
     std::optional<QSize> m_outerSizeToFit;

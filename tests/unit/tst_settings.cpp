@@ -86,6 +86,7 @@ void tst_Settings::readState_data()
     QTest::newRow("plus sign") << std::optional<QString>(QStringLiteral("+2")) << 2;
     QTest::newRow("top of range") << std::optional<QString>(QStringLiteral("32767")) << 32767;
     QTest::newRow("past the top") << std::optional<QString>(QStringLiteral("32768")) << 0;
+    QTest::newRow("bottom of range") << std::optional<QString>(QStringLiteral("-32768")) << -32768;
     QTest::newRow("past the bottom") << std::optional<QString>(QStringLiteral("-32769")) << 0;
     QTest::newRow("empty") << std::optional<QString>(QString()) << 0;
     QTest::newRow("word") << std::optional<QString>(QStringLiteral("abc")) << 0;
@@ -100,6 +101,7 @@ void tst_Settings::readState_data()
     QTest::newRow("small negative fraction is zero") << std::optional<QString>(QStringLiteral("-0.4")) << 0;
     QTest::newRow("rounds to the top of range") << std::optional<QString>(QStringLiteral("32767.4")) << 32767;
     QTest::newRow("rounds past the top") << std::optional<QString>(QStringLiteral("32767.5")) << 0;
+    QTest::newRow("rounds to the bottom of range") << std::optional<QString>(QStringLiteral("-32768.4")) << -32768;
     QTest::newRow("rounds past the bottom") << std::optional<QString>(QStringLiteral("-32768.5")) << 0;
     QTest::newRow("lone point") << std::optional<QString>(QStringLiteral(".")) << 0;
     QTest::newRow("two points") << std::optional<QString>(QStringLiteral("1.2.3")) << 0;
