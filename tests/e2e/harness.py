@@ -290,6 +290,20 @@ class Display:
         info = self.window_info(wid)
         return info["x"], info["y"], info["width"], info["height"]
 
+    def settled_geometry(self, wid, timeout=5):
+        """The window's geometry once it has stood still for a few readings: the window manager
+        takes a moment to apply each move and size step, and some place a new window only a
+        moment after mapping it."""
+        last = [None, 0]
+
+        def still():
+            now = self.geometry(wid)
+            last[1] = last[1] + 1 if now == last[0] else 0
+            last[0] = now
+            return last[1] >= 3 and now
+        return wait_until(still, timeout=timeout, interval=0.1,
+                          message="window %#x kept moving for %.0f s" % (wid, timeout))
+
     def prop(self, wid, name):
         """The value text of a window property, or None when it is not set."""
         out = self.run(["xprop", "-id", str(wid), name]).stdout.strip()
@@ -428,6 +442,7 @@ class Gadget:
             self.wait_mapped()
 
     def wait_mapped(self):
+        self._settled = False
         try:
             self.wid = wait_until(self._main_window, timeout=START_TIMEOUT,
                                   message="the window %r was not mapped within %d s" % (MAIN_TITLE, START_TIMEOUT))
@@ -480,9 +495,18 @@ class Gadget:
     def net_wm_state(self):
         return self.display.net_wm_state(self.wid)
 
+    def settled(self):
+        """The window's geometry; the first time after it was mapped, once it stands still, so
+        that no press lands where the window manager is about to take it away from."""
+        if getattr(self, "_settled", True):
+            return self.geometry()
+        geometry = self.display.settled_geometry(self.wid)
+        self._settled = True
+        return geometry
+
     def at(self, place):
         """Screen position of a window-relative pixel."""
-        x, y, _, _ = self.geometry()
+        x, y, _, _ = self.settled()
         return x + place[0], y + place[1]
 
     def click(self, place, button=1):
@@ -505,7 +529,7 @@ class Gadget:
         """Left press on a window-relative pixel, move the pointer by (dx, dy) as a hand does,
         release. Returns where the window must then be: moved by the pointer's travel."""
         d = self.display
-        x0, y0, _, _ = self.geometry()
+        x0, y0, _, _ = self.settled()
         x, y = x0 + place[0], y0 + place[1]
         d.move_pointer(x, y)
         d.press(1)
@@ -584,16 +608,7 @@ class GadgetTestCase(unittest.TestCase):
                     shutil.copy(run.log_path, os.path.join(self.artifacts, "%s-run%d.log" % (self.id(), i)))
 
     def settled_geometry(self, wid, timeout=5):
-        """The window's geometry once it has stopped changing: the window manager takes a moment
-        to apply each move and size step."""
-        last = [None, 0]
-
-        def still():
-            now = self.display.geometry(wid)
-            last[1] = last[1] + 1 if now == last[0] else 0
-            last[0] = now
-            return last[1] >= 3 and now
-        return wait_until(still, timeout=timeout, interval=0.1, message="the window kept changing")
+        return self.display.settled_geometry(wid, timeout)
 
     def fresh_settings(self):
         """A new, empty settings directory (and runtime directory) for the next start."""
