@@ -96,6 +96,7 @@ out=$(cd "$out" && pwd)
 loadname="none"
 [ "$load" = 1 ] && loadname="stress-ng --cpu $(nproc)"
 [ "$two_cores" = 1 ] && loadname="$loadname; taskset -c 0,1, ctest -j2"
+[ "$lanes" -gt 1 ] && loadname="$loadname; $lanes lanes at once"
 printf '%s\n' "$loadname" >"$out/load"
 
 # The Wine suite shares one prefix and build-windows/, so only the first lane runs it.
