@@ -4,14 +4,17 @@
 # optionally under full CPU load and optionally pinned to two cores, then prints each test that
 # failed, with its messages, how often, and a summary table. Too long for ./test; see README.
 #
-#   scripts/flake-hunt.sh [--runs N] [--lanes K] [--load] [--two-cores] [--no-wine] [--out DIR]
+#   scripts/flake-hunt.sh [--runs N] [--lanes K] [--load] [--two-cores] [--[no-|only-]wine]
+#                         [--out DIR]
 #
 #   --runs N     runs in all (default 5), shared out over the lanes
 #   --lanes K    K loops at once, each from its own clean build under DIR (default 1)
 #   --load       stress-ng --cpu $(nproc) for the whole hunt, started and ended here
 #   --two-cores  every run pinned to cores 0 and 1 (taskset -c 0,1, ctest -j2), as on a
 #                two-core machine
+#   --wine       the Wine suite too, building build-windows/ when it is not there
 #   --no-wine    the Linux suite only, even when build-windows/ exists
+#   --only-wine  the Wine suite only (one lane)
 #   --out DIR    builds and logs (default build/flake-hunt/<date-time>)
 #   --report DIR prints the table of an earlier or running hunt's logs and stops
 set -euo pipefail
@@ -28,7 +31,7 @@ build_lane() {
 # One lane: a clean build of its own, then its share of the runs one after the other.
 lane() {
     local k="$1" count="$2" first="$3"
-    local out="$FLAKE_OUT" windows="$FLAKE_WINDOWS"
+    local out="$FLAKE_OUT" windows="$FLAKE_WINDOWS" linux="$FLAKE_LINUX"
     local dir="$out/lane$k/build" i n status
     local pin=() ctest_jobs=()
     if [ "$FLAKE_TWO_CORES" = 1 ]; then
@@ -38,14 +41,20 @@ lane() {
     mkdir -p "$out/lane$k"
     build_lane "$dir"
     if [ "$windows" = 1 ] && [ "$k" = 1 ]; then
-        (. scripts/windows.sh && build_windows) >"$out/lane$k/build-windows.log" 2>&1
+        # The Wine suite compares the help text with the Linux build's program in build/.
+        [ -e build ] || ln -s "$dir" build
+        # build_windows builds with as many jobs as nproc counts, which the affinity sets.
+        taskset -c "0-$((FLAKE_JOBS - 1))" bash -c '. scripts/deps.sh && . scripts/windows.sh && build_windows' \
+            >"$out/lane$k/build-windows.log" 2>&1
     fi
     for ((i = 0; i < count; i++)); do
         n=$((first + i))
-        status=0
-        (cd "$dir" && "${pin[@]}" ctest -L e2e --output-on-failure "${ctest_jobs[@]}" --timeout 300) \
-            >"$out/run$n-e2e.log" 2>&1 || status=$?
-        echo "$(date +%T) run $n (lane $k) e2e: exit $status" | tee -a "$out/progress"
+        if [ "$linux" = 1 ]; then
+            status=0
+            (cd "$dir" && "${pin[@]}" ctest -L e2e --output-on-failure "${ctest_jobs[@]}" --timeout 300) \
+                >"$out/run$n-e2e.log" 2>&1 || status=$?
+            echo "$(date +%T) run $n (lane $k) e2e: exit $status" | tee -a "$out/progress"
+        fi
         if [ "$windows" = 1 ] && [ "$k" = 1 ]; then
             status=0
             (. scripts/windows.sh && fresh_wine_prefix &&
@@ -61,7 +70,7 @@ runs=5
 lanes=1
 load=0
 two_cores=0
-wine=1
+wine=auto
 out=""
 report=""
 while [ $# -gt 0 ]; do
@@ -70,11 +79,13 @@ while [ $# -gt 0 ]; do
         --lanes) lanes="$2"; shift 2 ;;
         --load) load=1; shift ;;
         --two-cores) two_cores=1; shift ;;
-        --no-wine) wine=0; shift ;;
+        --wine) wine=yes; shift ;;
+        --no-wine) wine=no; shift ;;
+        --only-wine) wine=only; lanes=1; shift ;;
         --out) out="$2"; shift 2 ;;
         --report) report="$2"; shift 2 ;;
         --lane) shift; lane "$@"; exit ;;  # internal: one lane, in a process group of its own
-        -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
     esac
 done
@@ -101,8 +112,10 @@ printf '%s\n' "$loadname" >"$out/load"
 
 # The Wine suite shares one prefix and build-windows/, so only the first lane runs it.
 windows=0
-if [ "$wine" = 1 ] && [ -x build-windows/virelta.exe ]; then
+linux=1
+if [ "$wine" = yes ] || [ "$wine" = only ] || { [ "$wine" = auto ] && [ -x build-windows/virelta.exe ]; }; then
     windows=1
+    [ "$wine" = only ] && linux=0
 fi
 
 stress=""
@@ -132,7 +145,7 @@ first=1
 for ((k = 1; k <= lanes; k++)); do
     count=$(( runs / lanes + (k <= runs % lanes ? 1 : 0) ))
     [ "$count" -gt 0 ] || continue
-    FLAKE_OUT="$out" FLAKE_WINDOWS="$windows" FLAKE_JOBS="$jobs" FLAKE_TWO_CORES="$two_cores" \
+    FLAKE_OUT="$out" FLAKE_WINDOWS="$windows" FLAKE_LINUX="$linux" FLAKE_JOBS="$jobs" FLAKE_TWO_CORES="$two_cores" \
         setsid "$0" --lane "$k" "$count" "$first" >"$out/lane$k.log" 2>&1 &
     lane_pids+=($!)
     first=$((first + count))
