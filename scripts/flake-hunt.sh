@@ -47,6 +47,9 @@ lane() {
         taskset -c "0-$((FLAKE_JOBS - 1))" bash -c '. scripts/deps.sh && . scripts/windows.sh && build_windows' \
             >"$out/lane$k/build-windows.log" 2>&1
     fi
+    # The runs start together, once every lane is built and the load is on.
+    touch "$out/lane$k/built"
+    while [ ! -e "$out/go" ]; do sleep 1; done
     for ((i = 0; i < count; i++)); do
         n=$((first + i))
         if [ "$linux" = 1 ]; then
@@ -135,11 +138,6 @@ trap 'exit 130' INT TERM
 
 jobs=$(( 6 / lanes )); [ "$jobs" -ge 2 ] || jobs=2
 
-if [ "$load" = 1 ]; then
-    setsid stress-ng --cpu "$(nproc)" --quiet &
-    stress=$!
-fi
-
 echo "flake hunt: $runs runs in $lanes lane(s), load: $loadname; logs in $out"
 first=1
 for ((k = 1; k <= lanes; k++)); do
@@ -150,6 +148,19 @@ for ((k = 1; k <= lanes; k++)); do
     lane_pids+=($!)
     first=$((first + count))
 done
+# The builds run without the load: it is the tests it is for.
+for ((k = 1; k <= ${#lane_pids[@]}; k++)); do
+    while [ ! -e "$out/lane$k/built" ]; do
+        kill -0 "${lane_pids[k - 1]}" 2>/dev/null || { echo "lane $k stopped: see $out/lane$k.log" >&2; exit 1; }
+        sleep 2
+    done
+done
+if [ "$load" = 1 ]; then
+    setsid stress-ng --cpu "$(nproc)" --quiet &
+    stress=$!
+fi
+touch "$out/go"
+echo "$(date +%T) built; the runs start" | tee -a "$out/progress"
 failed_lanes=0
 for pid in "${lane_pids[@]}"; do
     wait "$pid" || failed_lanes=$((failed_lanes + 1))
