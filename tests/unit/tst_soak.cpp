@@ -22,10 +22,11 @@ constexpr qint64 refreshes = 100000;
 constexpr quint32 stepMs = 37;
 // Starts half-way before the 1000-hour mark, so the run crosses it.
 constexpr quint32 firstTick = 3600000000u - quint32(refreshes / 2) * stepMs;
-// Growth of the resident memory over the measured refreshes, per refresh. The allocator's noise
-// is a few pages over the whole run, far below a byte a refresh; a leak of a single small
-// allocation a refresh (16 bytes and more with its header) would be far above it.
-constexpr double allowedBytesPerRefresh = 1.0;
+// Growth of the resident memory over the measured refreshes, per refresh. A leak of a single
+// allocation a refresh, however small, takes 32 bytes a refresh or more with the allocator's
+// header and alignment: twice the bound. The allocators' noise stays below: a few pages over
+// the run with glibc's (under 0.2 bytes a refresh), under 9 with AddressSanitizer's caches.
+constexpr double allowedBytesPerRefresh = 16.0;
 // A reading after the run, in hours, minutes, seconds and a fraction that is dropped:
 // 1000:30:52.999.
 constexpr quint32 lastTick = ((1000u * 60 + 30) * 60 + 52) * 1000 + 999;
