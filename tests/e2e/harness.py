@@ -9,6 +9,8 @@ starts the program itself, as often as it needs.
 
 import atexit
 import configparser
+import ctypes
+import ctypes.util
 import os
 import re
 import select
@@ -152,6 +154,43 @@ def wait_until(predicate, timeout=5.0, interval=0.05, message=None):
 
 class XError(RuntimeError):
     pass
+
+
+_xlib = None
+
+
+def _libx11():
+    global _xlib
+    if _xlib is None:
+        lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        ulong_p, int_p = ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)
+        lib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ulong_p, ulong_p, int_p, int_p, int_p, int_p,
+                                      ctypes.POINTER(ctypes.c_uint)]
+        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        _xlib = lib
+    return _xlib
+
+
+def _query_pointer(display_name):
+    """The pointer's place on the screen. xdotool getmouselocation also looks up the window
+    under the pointer, and fails when that window is destroyed meanwhile (a box closing)."""
+    lib = _libx11()
+    connection = lib.XOpenDisplay(display_name.encode())
+    if not connection:
+        raise XError("cannot connect to the X server %s" % display_name)
+    try:
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        x, y, wx, wy = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        mask = ctypes.c_uint()
+        lib.XQueryPointer(connection, lib.XDefaultRootWindow(connection), ctypes.byref(root), ctypes.byref(child),
+                          ctypes.byref(x), ctypes.byref(y), ctypes.byref(wx), ctypes.byref(wy), ctypes.byref(mask))
+        return x.value, y.value
+    finally:
+        lib.XCloseDisplay(connection)
 
 
 class Display:
@@ -332,9 +371,7 @@ class Display:
     # Input.
 
     def pointer(self):
-        out = self.run(["xdotool", "getmouselocation", "--shell"]).stdout
-        values = dict(line.split("=", 1) for line in out.split())
-        return int(values["X"]), int(values["Y"])
+        return _query_pointer(self.env["DISPLAY"])
 
     def move_pointer(self, x, y):
         # --sync waits for the pointer to move, so it would wait for ever when it is there already.
