@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
@@ -12,9 +11,6 @@
 namespace {
 
 const QString application = QStringLiteral("WIN_ZORVIK");
-// A live process fills its lock file right after creating it; one empty for this long is left
-// over from a process that died in between.
-constexpr qint64 abandonedLockAgeMs = 1000;
 const QString section = QStringLiteral("Settings");
 
 QString sectionKey(const QString &key)
@@ -69,11 +65,14 @@ void QtSettingsBackend::write(const QString &key, const QString &value)
 
 bool QtSettingsBackend::clearAbandonedLock(const QString &settingsFile)
 {
+    // A process killed between creating the lock file and writing its owner into it leaves it
+    // empty, which QSettings takes for live until it is 30 s old. Its age tells nothing: the
+    // program is often started again and closed within a second. The lock file's native lock
+    // does: its owner takes it before writing and holds it while it lives, and a removal of
+    // the stale file fails while it is held.
     const QString lockPath = settingsFile + QStringLiteral(".lock");
     const QFileInfo info(lockPath);
     if (!info.isFile() || info.size() != 0)
-        return false;
-    if (info.lastModified().msecsTo(QDateTime::currentDateTime()) < abandonedLockAgeMs)
         return false;
     QLockFile lock(lockPath);
     return lock.removeStaleLockFile();

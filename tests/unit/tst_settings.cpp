@@ -339,21 +339,32 @@ void tst_Settings::abandonedLock_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("ageMs");
+    QTest::addColumn<bool>("heldByALiveOwner");
     QTest::addColumn<bool>("removed");
 
-    QTest::newRow("empty and old: its process died before filling it") << QByteArray() << 5000 << true;
-    QTest::newRow("empty and fresh: being filled now") << QByteArray() << 0 << false;
-    QTest::newRow("filled: QSettings judges it itself") << QByteArray("12345\nvirelta\nhost\n") << 5000 << false;
+    QTest::newRow("empty and old: its process died before filling it") << QByteArray() << 5000 << false << true;
+    // The program killed mid-save, started again and closed within the second.
+    QTest::newRow("empty and fresh, its process dead") << QByteArray() << 0 << false << true;
+    QTest::newRow("empty, its owner alive and about to fill it") << QByteArray() << 0 << true << false;
+    QTest::newRow("filled: QSettings judges it itself") << QByteArray("12345\nvirelta\nhost\n") << 5000 << false
+                                                        << false;
 }
 
 void tst_Settings::abandonedLock()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, ageMs);
+    QFETCH(bool, heldByALiveOwner);
     QFETCH(bool, removed);
+    if (heldByALiveOwner && storeIsRegistry())
+        QSKIP("a held lock file is shut to other openers here, and the settings are in the registry");
 
     QTemporaryDir folder;
     const QString settingsFile = folder.filePath(QStringLiteral("WIN_ZORVIK.conf"));
+    // A live owner holds the lock file's native lock from before it writes into it.
+    QLockFile owner(settingsFile + QStringLiteral(".lock"));
+    if (heldByALiveOwner)
+        QVERIFY(owner.tryLock());
     QFile lock(settingsFile + QStringLiteral(".lock"));
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(content);
