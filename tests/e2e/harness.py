@@ -529,6 +529,15 @@ class Gadget:
         finally:
             _children.discard(self.proc)
 
+    def wait_exit_unasked(self, how, timeout=10.0):
+        """Waits for the program to end, failing should it show its question on the way."""
+        def ended():
+            if self.display.search("--pid", str(self.proc.pid), "--name", title_pattern(APP_TITLE)):
+                raise AssertionError("%s brought up a question" % how)
+            return not self.running
+        wait_until(ended, timeout=timeout, message="the program still runs after %s" % how)
+        return self.wait_exit()
+
     def terminate(self, sig=signal.SIGTERM):
         self.proc.send_signal(sig)
         return self.wait_exit()

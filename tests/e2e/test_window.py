@@ -97,15 +97,6 @@ class WindowTest(harness.GadgetTestCase):
                 self.assertTrue(ON_TOP_AND_HIDDEN <= run.net_wm_state())
         self.assertFalse(os.path.exists(self.settings_path), "answering No wrote the settings")
 
-    def exits_without_asking(self, run, how):
-        """Waits for the program to end, failing should it ask anything on the way."""
-        def ended():
-            self.assertFalse(run.display.search("--pid", str(run.proc.pid), "--name", harness.title_pattern(harness.APP_TITLE)),
-                             "%s brought up a question" % how)
-            return not run.running
-        wait_until(ended, timeout=10, message="the program still runs after %s" % how)
-        return run.wait_exit()
-
     def test_every_close_saves_the_place_and_the_next_start_reopens_there(self):
         def answer_yes(run):
             self.ask_to_exit(run)
@@ -173,7 +164,7 @@ class WindowTest(harness.GadgetTestCase):
                     status = close(run)
                 else:
                     close(run)
-                    status = self.exits_without_asking(run, how)
+                    status = run.wait_exit_unasked(how)
                 self.assertEqual(status, 0, "exit status after %s" % how)
                 stored = self.settings()
                 self.assertEqual((stored.get("TEVO_Left"), stored.get("TEVO_Top")),
