@@ -97,7 +97,7 @@ class WindowTest(harness.GadgetTestCase):
                 self.assertTrue(ON_TOP_AND_HIDDEN <= run.net_wm_state())
         self.assertFalse(os.path.exists(self.settings_path), "answering No wrote the settings")
 
-    def test_every_close_saves_the_place_and_the_next_start_reopens_there(self):
+    def test_every_close_ends_it_at_once_and_the_next_start_reopens_where_it_was(self):
         def answer_yes(run):
             self.ask_to_exit(run)
             self.display.keys("alt+y")
@@ -147,6 +147,10 @@ class WindowTest(harness.GadgetTestCase):
         )
         for how, close, drags, off_top_left in cases:
             with self.subTest(close=how):
+                # A row that failed leaves its run behind, in the way of the next one's drag.
+                for left in self.runs:
+                    if left.running:
+                        left.kill()
                 self.fresh_settings()
                 if close is by_end_of_session:
                     session[:] = [SessionManager(self.display, self.test_dir)]

@@ -163,6 +163,10 @@ class WindowsWindowTest(WineTestCase):
                                ("taskkill", by_taskkill, (260, 140)),
                                ("end of the session", by_end_of_session, (410, 95))):
             with self.subTest(close=how):
+                # A row that failed leaves its run behind, in the way of the next one's drag.
+                for left in self.runs:
+                    if left.running:
+                        left.kill()
                 wine(self.display.env, "reg", "delete", r"HKCU\Software\WIN_ZORVIK", "/f", check=False)
                 run = self.launch()
                 placed = self.wait_geometry(run, run.drag(PLATE, *by) + FRAMED_SIZE)
