@@ -13,11 +13,6 @@ struct TwipsPlace
 {
     qint32 left = 0;
     qint32 top = 0;
-
-    friend bool operator==(const TwipsPlace &a, const TwipsPlace &b)
-    {
-        return a.left == b.left && a.top == b.top;
-    }
 };
 
 // The rules both windows follow for their stored place: where it opens, and what is saved
