@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <cstdio>
@@ -70,12 +71,22 @@ bool QtSettingsBackend::clearAbandonedLock(const QString &settingsFile)
     // program is often started again and closed within a second. The lock file's native lock
     // does: its owner takes it before writing and holds it while it lives, and a removal of
     // the stale file fails while it is held.
-    const QString lockPath = settingsFile + QStringLiteral(".lock");
-    const QFileInfo info(lockPath);
-    if (!info.isFile() || info.size() != 0)
-        return false;
-    QLockFile lock(lockPath);
-    return lock.removeStaleLockFile();
+    //
+    // A process removing a dead owner's lock holds "<lock>.rmlock" meanwhile, and one killed
+    // then leaves that empty in turn, which blocks every later removal of the dead owner's lock.
+    const QFileInfo settings(settingsFile);
+    const QString lockName = settings.fileName() + QStringLiteral(".lock");
+    static const QRegularExpression chain(QStringLiteral("^(\\.rmlock)*$"));
+    bool removed = false;
+    const QFileInfoList candidates =
+        settings.dir().entryInfoList({lockName + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : candidates) {
+        if (info.size() != 0 || !chain.match(info.fileName().mid(lockName.size())).hasMatch())
+            continue;
+        QLockFile lock(info.filePath());
+        removed = lock.removeStaleLockFile() || removed;
+    }
+    return removed;
 }
 
 bool QtSettingsBackend::flush(QString *why)

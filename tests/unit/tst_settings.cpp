@@ -337,21 +337,33 @@ void tst_Settings::realStoreReplacesADamagedFile()
 
 void tst_Settings::abandonedLock_data()
 {
+    QTest::addColumn<QString>("name"); // beside WIN_ZORVIK.conf
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("ageMs");
     QTest::addColumn<bool>("heldByALiveOwner");
     QTest::addColumn<bool>("removed");
 
-    QTest::newRow("empty and old: its process died before filling it") << QByteArray() << 5000 << false << true;
+    const QString lock = QStringLiteral("WIN_ZORVIK.conf.lock");
+    const QString remover = lock + QStringLiteral(".rmlock");
+    const QByteArray owner("12345\nvirelta\nhost\n");
+    QTest::newRow("empty and old: its process died before filling it") << lock << QByteArray() << 5000 << false << true;
     // The program killed mid-save, started again and closed within the second.
-    QTest::newRow("empty and fresh, its process dead") << QByteArray() << 0 << false << true;
-    QTest::newRow("empty, its owner alive and about to fill it") << QByteArray() << 0 << true << false;
-    QTest::newRow("filled: QSettings judges it itself") << QByteArray("12345\nvirelta\nhost\n") << 5000 << false
-                                                        << false;
+    QTest::newRow("empty and fresh, its process dead") << lock << QByteArray() << 0 << false << true;
+    QTest::newRow("empty, its owner alive and about to fill it") << lock << QByteArray() << 0 << true << false;
+    QTest::newRow("filled: QSettings judges it itself") << lock << owner << 5000 << false << false;
+    // Killed while removing a dead owner's lock.
+    QTest::newRow("a remover's, empty, its process dead") << remover << QByteArray() << 0 << false << true;
+    QTest::newRow("a remover's remover's, empty") << remover + QStringLiteral(".rmlock") << QByteArray() << 0 << false
+                                                  << true;
+    QTest::newRow("a remover's, empty, its owner alive") << remover << QByteArray() << 0 << true << false;
+    QTest::newRow("a remover's, filled") << remover << owner << 0 << false << false;
+    QTest::newRow("another file of that name, empty") << lock + QStringLiteral(".bak") << QByteArray() << 5000 << false
+                                                      << false;
 }
 
 void tst_Settings::abandonedLock()
 {
+    QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(int, ageMs);
     QFETCH(bool, heldByALiveOwner);
@@ -362,10 +374,10 @@ void tst_Settings::abandonedLock()
     QTemporaryDir folder;
     const QString settingsFile = folder.filePath(QStringLiteral("WIN_ZORVIK.conf"));
     // A live owner holds the lock file's native lock from before it writes into it.
-    QLockFile owner(settingsFile + QStringLiteral(".lock"));
+    QLockFile owner(folder.filePath(name));
     if (heldByALiveOwner)
         QVERIFY(owner.tryLock());
-    QFile lock(settingsFile + QStringLiteral(".lock"));
+    QFile lock(folder.filePath(name));
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(content);
     lock.close();
