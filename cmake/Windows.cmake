@@ -4,6 +4,10 @@
 # (cmake/WindowsResources.cmake). Also the wrapper that runs the cross-built programs under
 # Wine, which CTest uses for the unit tests.
 
+# `cmake --install` stages the installer (cmake/WindowsInstaller.cmake): without the list of
+# every file it copies.
+set(CMAKE_INSTALL_MESSAGE NEVER)
+
 # Qt's own dialogs in Japanese whatever the display language of Windows: the translation is
 # built into the program, from the host's qt6-translations-l10n (the same file on every system).
 set(VIRELTA_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "Folder with qtbase_ja.qm")
