@@ -176,6 +176,7 @@ Section "!$(ProgramSection)" ProgramSection
 SectionEnd
 
 Section /o "$(StartupSection)" StartupSection
+    CreateDirectory "$SMSTARTUP"
     SetOutPath "$INSTDIR"
     CreateShortcut "$SMSTARTUP\${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0 SW_SHOWNORMAL "" "$(ShortcutText)"
 SectionEnd

@@ -54,7 +54,11 @@ def start_menu_shortcut():
 
 
 def startup_shortcut():
-    return os.path.join(start_menu_programs(), "Startup", "Virelta.lnk")
+    # Windows' file names ignore case, and Wine's prefix spells this folder StartUp.
+    programs = start_menu_programs()
+    names = os.listdir(programs) if os.path.isdir(programs) else []
+    folder = next((n for n in names if n.lower() == "startup"), "Startup")
+    return os.path.join(programs, folder, "Virelta.lnk")
 
 
 def shortcut_strings(path):
@@ -75,7 +79,7 @@ def shortcut_strings(path):
             count = struct.unpack_from("<H", data, pos)[0]
             size = count * (2 if unicode else 1)
             raw = data[pos + 2:pos + 2 + size]
-            strings[name] = raw.decode("utf-16-le" if unicode else "latin-1")
+            strings[name] = raw.decode("utf-16-le" if unicode else "latin-1").rstrip("\0")
             pos += 2 + size
     return strings
 
@@ -107,8 +111,12 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
         wine(self.display.env, "reg", "delete", UNINSTALL_KEY, "/f", check=False)
 
     def install(self, *options):
-        result = wine(self.display.env, SETUP, "/S", *options, check=False, timeout=INSTALL_TIMEOUT)
-        self.assertEqual(result.returncode, 0, "the installer failed: %r" % result.stderr[-2000:])
+        # A program the installer starts inherits its output, so a pipe would stay open with it.
+        log_path = os.path.join(self.test_dir, "installer.log")
+        with open(log_path, "ab") as log:
+            result = subprocess.run([WINE, SETUP, "/S"] + list(options), env=wine_env(self.display.env),
+                                    stdout=log, stderr=log, timeout=INSTALL_TIMEOUT)
+        self.assertEqual(result.returncode, 0, "the installer failed: see %s" % log_path)
 
     def uninstall(self, *options):
         """The uninstaller copies itself elsewhere and returns at once: done when its own file
@@ -116,8 +124,10 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
         uninstaller = os.path.join(install_folder(), "Uninstall.exe")
         wine(self.display.env, uninstaller, "/S", *options, check=False, timeout=INSTALL_TIMEOUT)
         wait_until(lambda: not os.path.exists(uninstaller), timeout=60, message="the uninstaller is still there")
-        wait_until(lambda: not os.path.exists(install_folder()), timeout=30,
-                   message="the uninstaller left %s" % sorted(os.listdir(install_folder())))
+        try:
+            wait_until(lambda: not os.path.exists(install_folder()), timeout=30)
+        except AssertionError:
+            self.fail("the uninstaller left %s" % sorted(os.listdir(install_folder())))
 
     def uninstall_entry(self):
         return {name: data for name, (kind, data) in registry(self.display.env, UNINSTALL_KEY).items()}
@@ -226,6 +236,15 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
         self.close_every_copy()
         wait_until(lambda: not self.main_windows(), timeout=15, message="the restarted copy did not close")
 
+    def installer_window(self, title):
+        """The installer's window of that title. Its UTF-8 title is read: the Latin-1 one Wine
+        also sets has question marks for what Latin-1 lacks where the host has no Japanese
+        locale."""
+        for wid in self.display.search("--class", harness.title_pattern(os.path.basename(SETUP))):
+            if self.display.prop(wid, "_NET_WM_NAME") == '"%s"' % title:
+                return wid
+        return None
+
     def test_first_page_in_japanese_and_in_english(self):
         for language, title in (("ja_JP.UTF-8", "Virelta セットアップ"), ("en_US.UTF-8", "Virelta Setup")):
             with self.subTest(language=language):
@@ -233,8 +252,7 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
                 env.update(LANG=language, LC_ALL=language)
                 proc = harness._spawn([WINE, SETUP], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 try:
-                    page = wait_until(lambda: (self.display.search("--name", harness.title_pattern(title))
-                                               or [None])[0], timeout=30,
+                    page = wait_until(lambda: self.installer_window(title), timeout=30,
                                       message="no installer window titled %r" % title)
                     self.settled_geometry(page)
                     shot = self.artifact("installer-welcome-%s.png" % language.split("_")[0])
