@@ -51,9 +51,11 @@ Var ClosedRunning
 
 !define MUI_ICON "${VIRELTA_ICON}"
 !define MUI_UNICON "${VIRELTA_ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${VIRELTA_WELCOME_BITMAP}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_SMALLDESC
 
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
@@ -70,6 +72,8 @@ Var ClosedRunning
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Japanese"
 
+LangString WelcomeText ${LANG_ENGLISH} "Setup will install Virelta for you alone, in a folder of your own: no administrator rights are needed.$\r$\n$\r$\nIf Virelta is running, Setup closes it the way it closes itself, so that it keeps its place and colours.$\r$\n$\r$\nClick Next to continue."
+LangString WelcomeText ${LANG_JAPANESE} "Virelta を、このユーザー専用のフォルダーにインストールします。管理者の権限は必要ありません。$\r$\n$\r$\nVirelta が実行中の場合は、位置や色を保存させてから終了させます。$\r$\n$\r$\n続行するには [次へ] をクリックしてください。"
 LangString ProgramSection ${LANG_ENGLISH} "Virelta"
 LangString ProgramSection ${LANG_JAPANESE} "Virelta"
 LangString ProgramText ${LANG_ENGLISH} "The program, its help and a shortcut in the Start menu."
