@@ -81,8 +81,6 @@ install(CODE "
 ")
 
 set(CPACK_PACKAGE_NAME virelta)
-set(CPACK_PACKAGE_VENDOR "Virelta project")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop gadget that shows the time since the computer started")
 set(CPACK_PACKAGE_FILE_NAME virelta-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-win64)
 set(CPACK_GENERATOR ZIP)
 include(CPack)

@@ -27,7 +27,8 @@ foreach(size ${VIRELTA_ICON_SIZES})
 endforeach()
 set(VIRELTA_ICO ${CMAKE_BINARY_DIR}/virelta.ico)
 add_custom_command(OUTPUT ${VIRELTA_ICO}
-    COMMAND ${VIRELTA_CONVERT} ${PROJECT_SOURCE_DIR}/resources/icon256.png
+    # -strip: no time stamps, so the same pictures give the same icon.
+    COMMAND ${VIRELTA_CONVERT} ${PROJECT_SOURCE_DIR}/resources/icon256.png -strip
             PNG32:${CMAKE_BINARY_DIR}/icon256-rgba.png
     COMMAND ${VIRELTA_ICOTOOL} --create --bit-depth=32 --output=${VIRELTA_ICO}
             ${_icon_pictures} --raw=${CMAKE_BINARY_DIR}/icon256-rgba.png

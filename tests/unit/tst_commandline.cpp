@@ -48,16 +48,21 @@ void tst_CommandLine::parse_data()
     QTest::newRow("unknown option beside --help") << QStringList{"--help", "--frobnicate"} << Action::Refuse;
 }
 
-void tst_CommandLine::parse()
+// The row's arguments give the row's action, its exit status and a message for all but a run.
+static void verifyParse(Console::StrayArguments strays)
 {
     QFETCH(QStringList, arguments);
     QFETCH(Action, action);
 
-    const CommandLine commandLine =
-        CommandLine::parse(QStringList{"virelta"} + arguments, Console::StrayArguments::Refuse);
+    const CommandLine commandLine = CommandLine::parse(QStringList{"virelta"} + arguments, strays);
     QCOMPARE(commandLine.action(), action);
     QCOMPARE(commandLine.exitStatus(), action == Action::Refuse ? 2 : 0);
     QCOMPARE(commandLine.message().isEmpty(), action == Action::Run);
+}
+
+void tst_CommandLine::parse()
+{
+    verifyParse(Console::StrayArguments::Refuse);
 }
 
 // As on Windows, where a shortcut's arguments or a file dropped on the program start it all the
@@ -79,14 +84,7 @@ void tst_CommandLine::strayArgumentsIgnored_data()
 
 void tst_CommandLine::strayArgumentsIgnored()
 {
-    QFETCH(QStringList, arguments);
-    QFETCH(Action, action);
-
-    const CommandLine commandLine =
-        CommandLine::parse(QStringList{"virelta"} + arguments, Console::StrayArguments::Ignore);
-    QCOMPARE(commandLine.action(), action);
-    QCOMPARE(commandLine.exitStatus(), 0);
-    QCOMPARE(commandLine.message().isEmpty(), action == Action::Run);
+    verifyParse(Console::StrayArguments::Ignore);
 }
 
 void tst_CommandLine::refusalNamesTheCulprit_data()

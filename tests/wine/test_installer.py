@@ -84,6 +84,19 @@ def shortcut_strings(path):
     return strings
 
 
+class ForeignWindow:
+    """The gadget's window in a process the test did not start (the installer started it)."""
+
+    drag = harness.Gadget.drag
+
+    def __init__(self, display, wid):
+        self.display = display
+        self.wid = wid
+
+    def geometry(self):
+        return self.display.geometry(self.wid)
+
+
 def folder_size(folder):
     return sum(os.path.getsize(os.path.join(root, name)) for root, _, names in os.walk(folder) for name in names)
 
@@ -209,7 +222,7 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
                          "/REMOVESETTINGS=1 left the settings")
         self.assertEqual(self.uninstall_entry(), {})
 
-    def test_reinstall_closes_the_running_copy_which_saves_its_place_and_starts_again(self):
+    def test_reinstall_and_uninstall_close_the_running_copy_which_saves_its_place(self):
         self.install()
         run = self.launch_installed()
         self.wait_geometry(run, (0, 0) + FRAMED_SIZE, msg="first start")
@@ -233,8 +246,16 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
                            message="the installer did not start the program again")
         wait_until(lambda: self.display.geometry(again) == placed, timeout=10,
                    message="started again at %s, not at %s" % (self.display.geometry(again), placed))
-        self.close_every_copy()
-        wait_until(lambda: not self.main_windows(), timeout=15, message="the restarted copy did not close")
+
+        # The uninstaller closes a running copy the same way before it removes the files.
+        restarted = ForeignWindow(self.display, again)
+        moved = restarted.drag(PLATE, -120, 90)
+        wait_until(lambda: restarted.geometry() == moved + FRAMED_SIZE, timeout=5,
+                   message="the restarted copy did not follow the drag")
+        self.uninstall()
+        wait_until(lambda: not self.main_windows(), timeout=15, message="the uninstaller left the program running")
+        self.assert_saved({"TEVO_Left": str(moved[0] * TWIPS_PER_PIXEL),
+                           "TEVO_Top": str(moved[1] * TWIPS_PER_PIXEL)})
 
     def installer_window(self, title):
         """The installer's window of that title. Its UTF-8 title is read: the Latin-1 one Wine
