@@ -84,6 +84,8 @@ LangString StartupText ${LANG_ENGLISH} "Starts Virelta each time you sign in to 
 LangString StartupText ${LANG_JAPANESE} "Windows にサインインするたびに Virelta を起動します (スタートアップ フォルダーのショートカット)。"
 LangString StartNow ${LANG_ENGLISH} "Start Virelta"
 LangString StartNow ${LANG_JAPANESE} "Virelta を起動する"
+LangString Closing ${LANG_ENGLISH} "Closing Virelta: $R3"
+LangString Closing ${LANG_JAPANESE} "Virelta を終了しています: $R3"
 LangString StillRunning ${LANG_ENGLISH} "Virelta is still running and did not close when asked. Close it, then choose Retry."
 LangString StillRunning ${LANG_JAPANESE} "Virelta が実行中で、終了できませんでした。Virelta を終了してから [再試行] を選んでください。"
 LangString ShortcutText ${LANG_ENGLISH} "Shows how long the computer has been running"
@@ -137,7 +139,7 @@ Function ${un}CloseRunningCopies
         System::Call 'kernel32::QueryFullProcessImageNameW(p R2, i 0, w .R3, *i ${NSIS_MAX_STRLEN}) i .R4'
         ${If} $R4 <> 0
         ${AndIf} $R3 == "$INSTDIR\${PROGRAM}"
-            DetailPrint "Closing $R3"
+            DetailPrint "$(Closing)"
             System::Call 'user32::PostMessageW(p R0, i ${WM_CLOSE}, p 0, p 0)'
             ${Do}
                 System::Call 'kernel32::WaitForSingleObject(p R2, i ${CLOSE_WAIT_MS}) i .R4'
