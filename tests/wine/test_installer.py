@@ -33,6 +33,8 @@ INSTALLED = ("virelta.exe", "HELP.Dat", "Uninstall.exe", "Qt6Core.dll", "Qt6Gui.
              "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll",
              os.path.join("platforms", "qwindows.dll"), os.path.join("styles", "qwindowsvistastyle.dll"))
 INSTALL_TIMEOUT = 120
+# The picture beside the installer's first and last page (x, y, width, height).
+SIDE_PICTURE = (0, 0, 164, 314)
 # How far EstimatedSize may lie from the folder's real size (it is counted in whole KiB).
 SIZE_TOLERANCE = 0.05
 
@@ -256,6 +258,57 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
         wait_until(lambda: not self.main_windows(), timeout=15, message="the uninstaller left the program running")
         self.assert_saved({"TEVO_Left": str(moved[0] * TWIPS_PER_PIXEL),
                            "TEVO_Top": str(moved[1] * TWIPS_PER_PIXEL)})
+
+    def test_interactive_upgrade_closes_the_running_copy_and_its_last_page_starts_it_again(self):
+        self.install()
+        run = self.launch_installed()
+        placed = self.wait_geometry(run, run.drag(PLATE, 200, 120) + FRAMED_SIZE, msg="after the drag")
+        env = wine_env(self.display.env)
+        env.update(LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
+        proc = harness._spawn([WINE, SETUP], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: proc.poll() is None and proc.kill())
+        page = wait_until(lambda: self.installer_window("Virelta Setup"), timeout=30, message="no installer window")
+        x, y, _, _ = self.settled_geometry(page)
+        self.display.click(x + 40, y + 100)  # on the welcome picture: the window has the keyboard
+        welcome = self.settled_page(page, "upgrade-welcome")
+        # Welcome, components (start at sign-in left off), folder: Next, Next, then Install.
+        shown = welcome
+        for step in ("components", "folder"):
+            self.display.keys("Return")
+            shown = self.settled_page(page, "upgrade-" + step, unlike=shown)
+        self.display.keys("Return")
+        self.assertEqual(run.wait_exit(timeout=30), 0, "the running copy did not end normally")
+        self.assert_saved({"TEVO_Left": str(placed[0] * TWIPS_PER_PIXEL),
+                           "TEVO_Top": str(placed[1] * TWIPS_PER_PIXEL)})
+        # The last page has the welcome page's picture beside it.
+        side = list(welcome.pixels(SIDE_PICTURE))
+        self.settled_page(page, "upgrade-finish", like=lambda image: list(image.pixels(SIDE_PICTURE)) == side)
+        self.assertEqual(self.main_windows(), [], "started again before the last page was answered")
+        # The last page's "Start Virelta" is ticked: Finish starts the program again.
+        self.display.keys("Return")
+        self.assertEqual(proc.wait(timeout=30), 0)
+        harness._children.discard(proc)
+        again = wait_until(lambda: (self.main_windows() or [None])[0], timeout=harness.START_TIMEOUT * 3,
+                           message="Finish did not start the program again")
+        wait_until(lambda: self.display.geometry(again) == placed, timeout=10,
+                   message="started again at %s, not at %s" % (self.display.geometry(again), placed))
+        self.assertFalse(os.path.exists(startup_shortcut()), "start at sign-in was left off")
+
+    def settled_page(self, window, name, unlike=None, like=None):
+        """The installer's page, as a picture, once it has stopped changing and is not the page
+        `unlike` (or is one that `like` accepts): the next page, as a person sees it. A text
+        field's caret blinks, so two shots alike are enough. Kept as an artifact."""
+        path = self.artifact("installer-%s.png" % name)
+        last = [None]
+
+        def settled():
+            image = self.display.screenshot(path, wid=window)
+            still = last[0] is not None and image.data == last[0].data
+            last[0] = image
+            if not still or (unlike is not None and image.data == unlike.data):
+                return None
+            return image if like is None or like(image) else None
+        return wait_until(settled, timeout=60, interval=0.2, message="the installer's page did not settle: see " + path)
 
     def installer_window(self, title):
         """The installer's window of that title. Its UTF-8 title is read: the Latin-1 one Wine
