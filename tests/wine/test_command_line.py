@@ -5,11 +5,15 @@ a message box; an argument it does not know (a shortcut's, a file dropped on it)
 the same.
 
 Where Wine stands in for Windows: `wine cmd /c` runs Wine's cmd with the test's pipes as its
-console handles, which the program is handed as cmd's child; `wine start` starts the program the
-way Explorer does, without a console or standard handles.
+console handles, which the program is handed as cmd's child, as a redirected command line does
+on Windows; under `script`'s terminal Wine gives cmd a console window of its own, and
+`start /wait` starts the program without handing it any handle, so it finds that console only
+by attaching to it, as from a cmd or PowerShell window on Windows; `wine start` alone starts
+the program the way Explorer does, with no console to attach to.
 """
 
 import os
+import shlex
 import subprocess
 import sys
 
@@ -41,6 +45,17 @@ class WindowsCommandLineTest(WineTestCase):
         self.assertNotIn("virelta(1)", help_text)
         self.assertEqual(self.display.search("--name", harness.title_pattern(harness.MAIN_TITLE)), [],
                          "--help started the gadget")
+
+    def test_typed_in_a_console_window_the_version_is_written_there(self):
+        command = "%s cmd /c start /wait /unix %s --version" % (shlex.quote(WINE_RUN), shlex.quote(EXE))
+        result = subprocess.run(["script", "--quiet", "--return", "--command", command, "/dev/null"],
+                                env=wine_env(self.display.env), capture_output=True, timeout=60,
+                                stdin=subprocess.DEVNULL)
+        # The terminal's own control sequences come with the text.
+        self.assertIn("virelta %s" % VERSION, result.stdout.decode("utf-8", "replace"))
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(self.display.search("--name", harness.title_pattern(harness.APP_TITLE)), [],
+                         "a message box appeared where there was a console")
 
     def test_without_a_console_the_version_shows_in_a_message_box(self):
         wine(self.display.env, "reg", "delete", r"HKCU\Software\WIN_ZORVIK", "/f", check=False)
