@@ -16,6 +16,10 @@ constexpr int activationSettleMs = 300;
 // The window manager's user time of a window that must not be activated when it is mapped.
 constexpr quint32 noUserTime = 0;
 
+// _NET_WM_STATE's action and source fields.
+constexpr quint32 netWmStateRemove = 0;
+constexpr quint32 fromApplication = 1;
+
 xcb_window_t rootActiveWindow(xcb_connection_t *c)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
@@ -50,6 +54,20 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL,
                         32, 1, &noUserTime);
     xcb_ungrab_server(c);
+    // KWin and IceWM mark a new window they did not activate as asking for attention, which
+    // the gadget never does. The request follows the map request, so the window manager
+    // handles it after it took the window in.
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = X11Connection::atom(c, "_NET_WM_STATE");
+    event.data.data32[0] = netWmStateRemove;
+    event.data.data32[1] = X11Connection::atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    event.data.data32[3] = fromApplication;
+    xcb_send_event(c, 0, X11Connection::root(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
     xcb_flush(c);
 }
 

@@ -161,7 +161,7 @@ class DesktopDisplay(harness.Display):
         if not match:
             return False
         name = self.run(["xprop", "-id", match.group(1), "_NET_WM_NAME"], check=False).stdout
-        return ('"%s"' % self.desktop.wm_name) in name
+        return self.desktop.wm_name in name
 
     def _runtime_dir(self, owner=None):
         path = tempfile.mkdtemp(prefix="runtime-", dir=self.workdir)
