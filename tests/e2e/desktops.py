@@ -135,6 +135,7 @@ class DesktopDisplay(harness.Display):
 
     def start_window_manager(self):
         self.outer_env = dict(self.env)
+        open(self.wm_log, "wb").close()  # a new log, as the start reads it
         env = dict(self.env)
         if self.desktop.session_bus:
             bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
