@@ -27,7 +27,10 @@ SWAY_CONFIG = """\
 output * mode {width}x{height}
 xwayland enable
 default_border none
-exec sh -c 'echo "$DISPLAY" > {display_file}'
+# sway's own default closes a window with Super+Shift+Q; the checks close the viewer as other
+# desktops do.
+bindsym Mod1+F4 kill
+exec sh -c 'xhost +si:localuser:root >/dev/null; echo "$DISPLAY" > {display_file}'
 """
 
 
@@ -172,8 +175,11 @@ class DesktopDisplay(harness.Display):
         return path
 
     def _inner(self, display):
+        """The program and the queries go to this display from now on: "DISPLAY [XAUTHORITY]"."""
         env = dict(self.outer_env)
-        env["DISPLAY"] = display
+        env["DISPLAY"], _, xauthority = display.partition(" ")
+        if xauthority:
+            env["XAUTHORITY"] = xauthority
         self.env = env
         self.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTED"], check=False)
 
@@ -191,7 +197,8 @@ class DesktopDisplay(harness.Display):
                           message="%s did not say its XWayland display: see %s" % (self.wm_name, self.wm_log))
 
     def _reporter(self, display_file):
-        return ["sh", "-c", 'echo "$DISPLAY" > %s; exec sleep 100000' % display_file]
+        # The compositor's XWayland may let in only those with its cookie.
+        return ["sh", "-c", 'echo "$DISPLAY $XAUTHORITY" > %s; exec sleep 100000' % display_file]
 
     def _start_mutter(self, env):
         env = dict(env, XDG_RUNTIME_DIR=self._runtime_dir(),
@@ -210,7 +217,7 @@ class DesktopDisplay(harness.Display):
         display_file = os.path.join(self.workdir, "xwayland-display")
         self.procs.append(_spawn_group([binary, "--x11-display", self.outer_env["DISPLAY"], "--xwayland",
                                         "--socket", "virelta-kwin", "--width", str(SCREEN[0]), "--height",
-                                        str(SCREEN[1]), "--no-lockscreen", "--no-global-shortcuts"]
+                                        str(SCREEN[1]), "--no-lockscreen"]
                                        + [" ".join("'%s'" % a for a in self._reporter(display_file))],
                                        env, self.wm_log))
         self._inner(self._display_from_file(display_file))
