@@ -537,8 +537,9 @@ void FormZorvik::openOptionsMenuAtWindow()
     // The platform may report one key as both a key and a context-menu request.
     if (ensureMenuHolder().MnuOption()->isVisible())
         return;
-    // Where a right press on the time would open it.
-    popupOptionsMenu(m_Label2->mapToGlobal(m_Label2->rect().center()));
+    // Where a right press on the time would open it. Qt's own idea of the window's place can
+    // be stale on X11 (openbox: the origin, for a gadget that opened elsewhere).
+    popupOptionsMenu(WindowPlace::topLeft(this) + m_Label2->mapTo(this, m_Label2->rect().center()));
 }
 
 void FormZorvik::popupOptionsMenu(QPoint at)
