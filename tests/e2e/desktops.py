@@ -19,6 +19,7 @@ from harness import wait_until
 
 SCREEN = (1280, 800)
 START_TIMEOUT = 30
+OUTSIDE_MARGIN = 40
 
 # The throwaway user that runs sway, which refuses to run as root.
 SWAY_USER = "virelta-sway"
@@ -39,9 +40,12 @@ class Desktop:
     its _NET_SUPPORTING_WM_CHECK window; nested ones start a compositor whose XWayland window
     manager names `wm_name`. `session_bus`: the desktop wants a D-Bus session of its own."""
 
-    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, packages=()):
+    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, packages=(), lags=False):
         self.label, self.wm_name, self.command, self.nested = label, wm_name, command, nested
         self.session_bus, self.packages = session_bus, packages
+        # weston's X11 backend handles an input event only when the next one comes: each
+        # action is followed by a motion there and back, of one pixel.
+        self.lags = lags
 
 
 DESKTOPS = {
@@ -136,6 +140,19 @@ class DesktopDisplay(harness.Display):
 
     # Start-up.
 
+    def _screen_args(self):
+        if not self.desktop.nested:
+            return super()._screen_args()
+        # Room beside the compositor's window, for the pointer to leave it and come in again:
+        # weston follows the pointer only once it has seen it enter.
+        return ["-screen", "0", "%dx%dx24" % (SCREEN[0] + OUTSIDE_MARGIN, SCREEN[1] + OUTSIDE_MARGIN)]
+
+    def _enter(self):
+        self._outer(["xdotool", "mousemove", "--sync", str(SCREEN[0] + OUTSIDE_MARGIN // 2),
+                     str(SCREEN[1] + OUTSIDE_MARGIN // 2)])
+        self._outer(["xdotool", "mousemove", "--sync", str(self.offset[0] + SCREEN[0] // 2),
+                     str(self.offset[1] + SCREEN[1] // 2)])
+
     def start_window_manager(self):
         self.outer_env = dict(self.env)
         open(self.wm_log, "wb").close()  # a new log, as the start reads it
@@ -153,6 +170,7 @@ class DesktopDisplay(harness.Display):
                    message="%s did not become ready: see %s" % (self.wm_name, self.wm_log))
         if self.desktop.nested:
             self.offset = self._compositor_window_place()
+            self._enter()
         time.sleep(0.5)
 
     def _desktop_ready(self):
@@ -309,6 +327,12 @@ class DesktopDisplay(harness.Display):
             raise harness.XError("%s failed (%d): %s" % (" ".join(args), result.returncode, result.stderr.strip()))
         return result
 
+    def _input(self, args):
+        self._outer(args)
+        if self.desktop.lags:
+            self._outer(["xdotool", "mousemove_relative", "--", "1", "0"])
+            self._outer(["xdotool", "mousemove_relative", "--", "-1", "0"])
+
     def pointer(self):
         if not self.desktop.nested:
             return super().pointer()
@@ -321,41 +345,41 @@ class DesktopDisplay(harness.Display):
             return super().move_pointer(x, y)
         if self.pointer() == (x, y):
             return
-        self._outer(["xdotool", "mousemove", "--sync", str(x + self.offset[0]), str(y + self.offset[1])])
+        self._input(["xdotool", "mousemove", "--sync", str(x + self.offset[0]), str(y + self.offset[1])])
 
     def press(self, button=1):
         if not self.desktop.nested:
             return super().press(button)
-        self._outer(["xdotool", "mousedown", str(button)])
+        self._input(["xdotool", "mousedown", str(button)])
         self._held.add(button)
 
     def release(self, button=1):
         if not self.desktop.nested:
             return super().release(button)
-        self._outer(["xdotool", "mouseup", str(button)])
+        self._input(["xdotool", "mouseup", str(button)])
         self._held.discard(button)
 
     def click(self, x, y, button=1):
         if not self.desktop.nested:
             return super().click(x, y, button)
         self.move_pointer(x, y)
-        self._outer(["xdotool", "click", str(button)])
+        self._input(["xdotool", "click", str(button)])
 
     def double_click(self, x, y, button=1):
         if not self.desktop.nested:
             return super().double_click(x, y, button)
         self.move_pointer(x, y)
-        self._outer(["xdotool", "click", "--repeat", "2", "--delay", "80", str(button)])
+        self._input(["xdotool", "click", "--repeat", "2", "--delay", "80", str(button)])
 
     def keys(self, *names):
         if not self.desktop.nested:
             return super().keys(*names)
-        self._outer(["xdotool", "key", "--delay", "60"] + list(names))
+        self._input(["xdotool", "key", "--delay", "60"] + list(names))
 
     def type_text(self, text):
         if not self.desktop.nested:
             return super().type_text(text)
-        self._outer(["xdotool", "type", "--delay", "40", text])
+        self._input(["xdotool", "type", "--delay", "40", text])
 
     def screenshot(self, path, wid=None, region=None):
         if not self.desktop.nested:

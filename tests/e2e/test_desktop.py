@@ -25,6 +25,8 @@ DRAG_BY = (220, 130)
 HELP_TITLE = APP_TITLE + " ヘルプ"
 LIT_RED = (244, 40, 24)
 OTHER_TITLE = "work"
+OTHER_CLICK = 20  # px in from the other window's lower left corner
+VIEWER_CLOSE = (195, 57)  # the viewer's CLOSE button, below its menu bar
 NOTES = os.environ.get("VIRELTA_DESKTOP_NOTES")
 
 
@@ -77,7 +79,9 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         wid = wait_until(lambda: (self.display.search("--name", "^%s$" % OTHER_TITLE) or [None])[0], timeout=10,
                          message="the other window did not appear")
         x, y, w, h = self.settled_geometry(wid)
-        self.display.click(x + w // 2, y + h // 2)
+        # Near its lower left corner: a tiling desktop may make it as large as the screen, with
+        # the gadget floating over its middle.
+        self.display.click(x + OTHER_CLICK, y + h - OTHER_CLICK)
         wait_until(lambda: self.input_focus() == wid, timeout=5,
                    message="a click did not give the other window the focus")
         return wid
@@ -140,13 +144,28 @@ class DesktopTest(Covering, harness.GadgetTestCase):
                        message="neither its opening nor a click gave the viewer the focus")
         return viewer
 
-    def assert_on_screen(self, wid, what):
+    def close_viewer(self, run, viewer):
+        """Alt+F4, the window manager's close; where the desktop has no such key, the viewer's
+        own CLOSE button (noted)."""
+        self.display.keys("alt+F4")
+        try:
+            run.wait_gone(viewer, timeout=3)
+        except AssertionError:
+            self.note("Alt+F4 did not close the viewer (the desktop binds no such key); its CLOSE button did")
+            x, y, _, _ = self.display.geometry(viewer)
+            self.display.click(x + VIEWER_CLOSE[0], y + VIEWER_CLOSE[1])
+            run.wait_gone(viewer)
+
+    def assert_fits_screen(self, wid, what):
+        """The window fits on the screen, frame and all; where it stands is the desktop's
+        choice, noted when that is partly off the screen."""
         x, y, w, h = self.settled_geometry(wid)
-        frame = self.display.frame_extents(wid) or (0, 0, 0, 0)
-        self.assertTrue(x - frame[0] >= 0 and y - frame[2] >= 0 and x + w + frame[1] <= desktops.SCREEN[0]
-                        and y + h + frame[3] <= desktops.SCREEN[1],
-                        "%s at %s (frame %s) runs off the %dx%d screen" % ((what, (x, y, w, h), frame)
-                                                                            + desktops.SCREEN))
+        left, right, top, bottom = self.display.frame_extents(wid) or (0, 0, 0, 0)
+        self.assertTrue(w + left + right <= desktops.SCREEN[0] and h + top + bottom <= desktops.SCREEN[1],
+                        "%s, %dx%d with its frame, is larger than the %dx%d screen"
+                        % ((what, w + left + right, h + top + bottom) + desktops.SCREEN))
+        if x - left < 0 or y - top < 0 or x + w + right > desktops.SCREEN[0] or y + h + bottom > desktops.SCREEN[1]:
+            self.note("%s was put at %s, partly off the screen" % (what, (x - left, y - top)))
 
     # The checks, one a column of the table.
 
@@ -219,7 +238,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
     def test_about(self):
         run = self.launch_at_stored_place()
         box = self.open_about(run)
-        self.assert_on_screen(box, "the about box")
+        self.assert_fits_screen(box, "the about box")
         self.display.keys("Return")
         run.wait_gone(box)
         self.assert_program_alive(run, "the about box")
@@ -227,7 +246,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
     def test_question(self):
         run = self.launch_at_stored_place()
         box = self.open_question(run)
-        self.assert_on_screen(box, "the question")
+        self.assert_fits_screen(box, "the question")
         self.display.keys("alt+n")
         run.wait_gone(box)
         self.assert_program_alive(run, "the question answered No")
@@ -239,9 +258,8 @@ class DesktopTest(Covering, harness.GadgetTestCase):
     def test_help(self):
         run = self.launch_at_stored_place()
         viewer = self.open_viewer(run)
-        self.assert_on_screen(viewer, "the help viewer")
-        self.display.keys("alt+F4")
-        run.wait_gone(viewer)
+        self.assert_fits_screen(viewer, "the help viewer")
+        self.close_viewer(run, viewer)
         self.assert_program_alive(run, "the help viewer closed")
 
     def test_no_focus_at_start(self):
@@ -257,8 +275,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         run = self.launch_at_stored_place()
         self.focus_gadget(run)
         viewer = self.open_viewer(run)
-        self.display.keys("alt+F4")
-        run.wait_gone(viewer)
+        self.close_viewer(run, viewer)
         self.wait_focused(run, "after the viewer closed")
         self.assert_shift_f10_opens_the_menu(run, "after the viewer closed")
 
