@@ -165,6 +165,8 @@ class DesktopDisplay(harness.Display):
         if self.desktop.nested:
             getattr(self, "_start_" + self.desktop.nested)(env)
         else:
+            # IceWM's own configuration folder, so that a user's preferences do not change the test.
+            env["ICEWM_PRIVCFG"] = os.path.join(self.workdir, "icewm")
             self.procs.append(_spawn_group(self.desktop.command, env, self.wm_log))
         wait_until(self._desktop_ready, timeout=START_TIMEOUT,
                    message="%s did not become ready: see %s" % (self.wm_name, self.wm_log))

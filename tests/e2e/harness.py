@@ -233,7 +233,7 @@ class Display:
     def start_window_manager(self):
         command, _ = WINDOW_MANAGERS[self.wm_name]
         command = [_fixture_wm_path() if arg == "{fixture}" else arg for arg in command]
-        wm_env = dict(env)
+        wm_env = dict(self.env)
         # IceWM's own configuration folder, so that a user's preferences do not change the test.
         wm_env["ICEWM_PRIVCFG"] = os.path.join(self.workdir, "icewm")
         wm_log = open(self.wm_log, "wb")
