@@ -40,32 +40,24 @@ class Desktop:
     its _NET_SUPPORTING_WM_CHECK window; nested ones start a compositor whose XWayland window
     manager names `wm_name`. `session_bus`: the desktop wants a D-Bus session of its own."""
 
-    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, packages=(), lags=False):
+    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False):
         self.label, self.wm_name, self.command, self.nested = label, wm_name, command, nested
-        self.session_bus, self.packages = session_bus, packages
-        # weston's X11 backend handles an input event only when the next one comes: each
-        # action is followed by a motion there and back, of one pixel.
-        self.lags = lags
+        self.session_bus = session_bus
 
 
 DESKTOPS = {
-    "openbox": Desktop("openbox (X11)", "Openbox", ["openbox", "--sm-disable"], packages=("openbox",)),
-    "icewm": Desktop("IceWM (X11)", "IceWM", ["icewm"], packages=("icewm",)),
+    "openbox": Desktop("openbox (X11)", "Openbox", ["openbox", "--sm-disable"]),
+    "icewm": Desktop("IceWM (X11)", "IceWM", ["icewm"]),
     "xfwm4": Desktop("xfwm4 with xfce4-panel (X11)", "Xfwm4",
                      ["sh", "-c", "xfce4-panel --disable-wm-check & exec xfwm4 --compositor=off"],
-                     session_bus=True, packages=("xfwm4", "xfce4-panel")),
-    "fluxbox": Desktop("fluxbox (X11)", "Fluxbox", ["fluxbox"], packages=("fluxbox",)),
-    "mutter": Desktop("mutter (X11)", "Mutter", ["mutter", "--x11", "--replace", "--sm-disable"], session_bus=True,
-                      packages=("mutter",)),
-    "kwin": Desktop("KWin (X11)", "KWin", ["kwin_x11", "--replace"], session_bus=True, packages=("kwin-x11",)),
-    "mutter-wayland": Desktop("mutter on Wayland (nested), XWayland", "Mutter", nested="mutter", session_bus=True,
-                              packages=("mutter", "xwayland")),
-    "kwin-wayland": Desktop("kwin_wayland (nested), XWayland", "KWin", nested="kwin", session_bus=True,
-                            packages=("kwin-wayland", "xwayland")),
-    "sway": Desktop("sway (x11 backend, pixman), XWayland", "wlroots wm", nested="sway",
-                    packages=("sway", "xwayland")),
-    "weston": Desktop("weston (x11 backend), XWayland", "Weston WM", nested="weston",
-                      packages=("weston", "xwayland")),
+                     session_bus=True),
+    "fluxbox": Desktop("fluxbox (X11)", "Fluxbox", ["fluxbox"]),
+    "mutter": Desktop("mutter (X11)", "Mutter", ["mutter", "--x11", "--replace", "--sm-disable"], session_bus=True),
+    "kwin": Desktop("KWin (X11)", "KWin", ["kwin_x11", "--replace"], session_bus=True),
+    "mutter-wayland": Desktop("mutter on Wayland (nested), XWayland", "Mutter", nested="mutter", session_bus=True),
+    "kwin-wayland": Desktop("kwin_wayland (nested), XWayland", "KWin", nested="kwin", session_bus=True),
+    "sway": Desktop("sway (x11 backend, pixman), XWayland", "wlroots wm", nested="sway"),
+    "weston": Desktop("weston (x11 backend), XWayland", "Weston WM", nested="weston"),
 }
 
 
@@ -121,7 +113,7 @@ def remove_user(name=SWAY_USER):
         pwd.getpwnam(name)
     except KeyError:
         return
-    subprocess.run(["pkill", "-KILL", "-u", name], check=False)
+    # Its processes ended with sway's process group.
     subprocess.run(["userdel", name], check=False)
 
 
@@ -253,9 +245,10 @@ class DesktopDisplay(harness.Display):
         with open(config, "w") as f:
             f.write(SWAY_CONFIG.format(width=SCREEN[0], height=SCREEN[1], display_file=display_file))
         os.chmod(config, 0o644)
-        env = dict(env, XDG_RUNTIME_DIR=runtime, WLR_BACKENDS="x11", WLR_RENDERER="pixman",
-                   WLR_X11_OUTPUTS="1", HOME=share, WLR_NO_HARDWARE_CURSORS="1")
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        # Only what sway needs: the rest of this environment is none of the other user's business.
+        env = {"PATH": env.get("PATH", "/usr/bin:/bin"), "DISPLAY": env["DISPLAY"], "HOME": share,
+               "XDG_RUNTIME_DIR": runtime, "WLR_BACKENDS": "x11", "WLR_RENDERER": "pixman",
+               "WLR_X11_OUTPUTS": "1", "WLR_NO_HARDWARE_CURSORS": "1"}
         open(self.wm_log, "ab").close()
         os.chmod(self.wm_log, 0o666)
         self.procs.append(_spawn_group(["sway", "--config", config], env, self.wm_log, user=SWAY_USER))
@@ -329,12 +322,6 @@ class DesktopDisplay(harness.Display):
             raise harness.XError("%s failed (%d): %s" % (" ".join(args), result.returncode, result.stderr.strip()))
         return result
 
-    def _input(self, args):
-        self._outer(args)
-        if self.desktop.lags:
-            self._outer(["xdotool", "mousemove_relative", "--", "1", "0"])
-            self._outer(["xdotool", "mousemove_relative", "--", "-1", "0"])
-
     def pointer(self):
         if not self.desktop.nested:
             return super().pointer()
@@ -347,41 +334,41 @@ class DesktopDisplay(harness.Display):
             return super().move_pointer(x, y)
         if self.pointer() == (x, y):
             return
-        self._input(["xdotool", "mousemove", "--sync", str(x + self.offset[0]), str(y + self.offset[1])])
+        self._outer(["xdotool", "mousemove", "--sync", str(x + self.offset[0]), str(y + self.offset[1])])
 
     def press(self, button=1):
         if not self.desktop.nested:
             return super().press(button)
-        self._input(["xdotool", "mousedown", str(button)])
+        self._outer(["xdotool", "mousedown", str(button)])
         self._held.add(button)
 
     def release(self, button=1):
         if not self.desktop.nested:
             return super().release(button)
-        self._input(["xdotool", "mouseup", str(button)])
+        self._outer(["xdotool", "mouseup", str(button)])
         self._held.discard(button)
 
     def click(self, x, y, button=1):
         if not self.desktop.nested:
             return super().click(x, y, button)
         self.move_pointer(x, y)
-        self._input(["xdotool", "click", str(button)])
+        self._outer(["xdotool", "click", str(button)])
 
     def double_click(self, x, y, button=1):
         if not self.desktop.nested:
             return super().double_click(x, y, button)
         self.move_pointer(x, y)
-        self._input(["xdotool", "click", "--repeat", "2", "--delay", "80", str(button)])
+        self._outer(["xdotool", "click", "--repeat", "2", "--delay", "80", str(button)])
 
     def keys(self, *names):
         if not self.desktop.nested:
             return super().keys(*names)
-        self._input(["xdotool", "key", "--delay", "60"] + list(names))
+        self._outer(["xdotool", "key", "--delay", "60"] + list(names))
 
     def type_text(self, text):
         if not self.desktop.nested:
             return super().type_text(text)
-        self._input(["xdotool", "type", "--delay", "40", text])
+        self._outer(["xdotool", "type", "--delay", "40", text])
 
     def screenshot(self, path, wid=None, region=None):
         if not self.desktop.nested:
