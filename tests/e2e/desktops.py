@@ -165,6 +165,8 @@ class DesktopDisplay(harness.Display):
         if self.desktop.nested:
             self.offset = self._compositor_window_place()
             self._enter()
+        # As on openbox (harness.Display.start): a window mapped at once can slip past the
+        # window manager's first round of managing.
         time.sleep(0.5)
 
     def _desktop_ready(self):
@@ -193,6 +195,7 @@ class DesktopDisplay(harness.Display):
         if xauthority:
             env["XAUTHORITY"] = xauthority
         self.env = env
+        # weston starts its XWayland only when the first client comes.
         self.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTED"], check=False)
 
     def _display_from_file(self, path):
