@@ -136,8 +136,9 @@ void changeState(QWidget *window, Mapped mapped, NetWmAction action, const char 
 
 // weston's XWayland window manager (weston 10) crashes the compositor, and every program of the
 // session with it, when a window is transient for a utility window: our question and about
-// boxes for the gadget. There the gadget is an ordinary window instead, which weston lays out
-// the same way; no other window manager sees a change.
+// boxes for the gadget. There the gadget is an ordinary window instead; weston then also shows
+// it where XWayland has it (a utility window stood 32 px off, so the menu covered the lamp). No
+// other window manager sees a change.
 const char *const crashesOnTransientsOfUtilities = "Weston WM";
 
 void keepTransientsSafe(xcb_connection_t *c, QWidget *window)
