@@ -163,6 +163,8 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
             self.assertTrue(os.path.isfile(os.path.join(folder, name)), "%s is not installed" % name)
         self.assertFalse(os.path.exists(os.path.join(WINEPREFIX, "drive_c", "Program Files", "Virelta")),
                          "installed for every user")
+        self.assertEqual(registry(self.display.env, UNINSTALL_KEY.replace("HKCU", "HKLM", 1)), {},
+                         "an Apps & features entry for every user")
         self.assertFalse(os.path.exists(startup_shortcut()), "start at sign-in was not asked for")
 
         shortcut = shortcut_strings(start_menu_shortcut())
