@@ -175,6 +175,31 @@ def _libx11():
     return _xlib
 
 
+_xtst = None
+
+
+def _xtest_clicks(display_name, button, count, gap_ms):
+    """`count` clicks of `button` where the pointer is, `gap_ms` apart as the X server counts
+    them. xdotool sleeps between the clicks itself, and on a loaded machine it can wake after
+    the double-click interval is over; XTest's own delay is the server's."""
+    global _xtst
+    lib = _libx11()
+    if _xtst is None:
+        _xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        _xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    connection = lib.XOpenDisplay(display_name.encode())
+    if not connection:
+        raise XError("cannot connect to the X server %s" % display_name)
+    try:
+        for i in range(count):
+            _xtst.XTestFakeButtonEvent(connection, button, 1, gap_ms if i else 0)
+            _xtst.XTestFakeButtonEvent(connection, button, 0, 0)
+        lib.XSync(connection, 0)
+    finally:
+        lib.XCloseDisplay(connection)
+
+
 def _query_pointer(display_name):
     """The pointer's place on the screen. xdotool getmouselocation also looks up the window
     under the pointer, and fails when that window is destroyed meanwhile (a box closing)."""
@@ -404,7 +429,7 @@ class Display:
 
     def double_click(self, x, y, button=1):
         self.move_pointer(x, y)
-        self.run(["xdotool", "click", "--repeat", "2", "--delay", "80", str(button)])
+        _xtest_clicks(self.env["DISPLAY"], button, 2, 80)
 
     def keys(self, *names):
         self.run(["xdotool", "key", "--delay", "60"] + list(names))
