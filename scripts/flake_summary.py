@@ -44,6 +44,8 @@ def failures_in(lines):
                         message += " / " + extra.strip()
                     else:
                         break
+        # The same failure in another lane names that lane's build.
+        message = re.sub(r"\S*/lane\d+/build", "<lane's build>", message)
         found.append((kind, name, (message or "(no message)")[:300]))
     return found
 
