@@ -45,7 +45,7 @@ def failures_in(lines):
                     else:
                         break
         # The same failure in another lane names that lane's build.
-        message = re.sub(r"\S*/lane\d+/build", "<lane's build>", message)
+        message = re.sub(r"/[^\s'\"]*/lane\d+/build", "<lane's build>", message)
         found.append((kind, name, (message or "(no message)")[:300]))
     return found
 
