@@ -599,7 +599,8 @@ class Gadget:
         """Left press on a window-relative pixel, move the pointer by (dx, dy) as a hand does,
         release. Returns where the window must then be: moved by the pointer's travel."""
         d = self.display
-        x0, y0, _, _ = self.settled()
+        # Named through the class: other window classes borrow drag (the installer test's).
+        x0, y0, _, _ = Gadget.settled(self)
         x, y = x0 + place[0], y0 + place[1]
         d.move_pointer(x, y)
         d.press(1)
