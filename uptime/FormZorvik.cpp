@@ -6,6 +6,7 @@
 #include "app/ScreenFit.h"
 #include "app/SingleLineBorder.h"
 #include "app/Twips.h"
+#include "controls/TickerLabel.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
 #include "platform/PlacementWatch.h"
@@ -133,7 +134,7 @@ void FormZorvik::createControls()
     m_Label1->setAutoFillBackground(true);
     setPanelColour(ColorRef::black);
 
-    m_Label2 = new QLabel(QStringLiteral("label2"), this);
+    m_Label2 = new TickerLabel(QStringLiteral("label2"), this);
     m_Label2->setObjectName(QStringLiteral("Label2"));
     Twips::place(m_Label2, label2Place);
     m_Label2->setAlignment(Qt::AlignCenter);
@@ -696,7 +697,7 @@ void FormZorvik::setLabel2Text(const QString &text)
         return;
     // A screen reader reads a label's text as its name; setting the name too would only send
     // a second change event every second.
-    m_Label2->setText(text);
+    m_Label2->setTicked(text);
     if (m_label2AutoSize)
         m_Label2->adjustSize();
 }

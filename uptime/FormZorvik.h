@@ -22,6 +22,7 @@ class PictureBox;
 class PlacementWatch;
 class QLabel;
 class QTimer;
+class TickerLabel;
 class WindowDragger;
 
 // The uptime window: a borderless plate that shows the time since boot, floats above other
@@ -141,7 +142,7 @@ private:
     UptimeClock m_clock;
 
     QLabel *m_Label1 = nullptr;
-    QLabel *m_Label2 = nullptr;
+    TickerLabel *m_Label2 = nullptr;
     PictureBox *m_Image1 = nullptr;
     LampButton *m_Image2 = nullptr;
     PictureBox *m_Image3 = nullptr;
