@@ -93,6 +93,21 @@ void tick(FormFixture &f, quint32 toMs)
     QCoreApplication::processEvents();
 }
 
+// A shown uptime window whose timers only run when the test says.
+std::unique_ptr<FormFixture> stoppedWindow(bool compact, quint32 tickMs)
+{
+    auto f = std::make_unique<FormFixture>();
+    if (compact)
+        f->seed("TEVO_BigSmall", 1);
+    f->tp.tick.now = tickMs;
+    f->start();
+    if (!QTest::qWaitForWindowExposed(f->form.get()))
+        return nullptr;
+    for (QTimer *timer : f->form->findChildren<QTimer *>())
+        timer->stop();
+    return f;
+}
+
 constexpr quint32 at(quint32 hours, quint32 minutes, quint32 seconds)
 {
     return ((hours * 60 + minutes) * 60 + seconds) * secondMs;
@@ -167,24 +182,29 @@ void tst_TickerLabel::partialRepaintsLeaveAFullRepaintsPixels()
     QFETCH(bool, compact);
     QFETCH(quint32, fromMs);
     QFETCH(int, seconds);
+    const quint32 toMs = fromMs + quint32(seconds) * secondMs;
 
-    FormFixture f;
-    if (compact)
-        f.seed("TEVO_BigSmall", 1);
-    f.tp.tick.now = fromMs;
-    FormZorvik &form = f.start();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    for (QTimer *timer : form.findChildren<QTimer *>())
-        timer->stop();
-    if (onScreen(form).isNull())
+    // One window ticks through the seconds, the other shows the last of them from the start.
+    const std::unique_ptr<FormFixture> tickingWindow = stoppedWindow(compact, fromMs);
+    const std::unique_ptr<FormFixture> freshWindow = stoppedWindow(compact, toMs);
+    QVERIFY(tickingWindow && freshWindow);
+    FormFixture &ticking = *tickingWindow;
+    FormFixture &fresh = *freshWindow;
+    if (onScreen(*ticking.form).isNull())
         QSKIP("this platform's backing store is not an image");
     for (int s = 1; s <= seconds; ++s)
-        tick(f, fromMs + s * secondMs);
-    const QImage afterTicks = onScreen(form);
-    form.repaint();
-    const QImage afterFullRepaint = onScreen(form);
-    QCOMPARE(afterTicks.size(), form.size() * form.devicePixelRatioF());
-    QCOMPARE(afterTicks, afterFullRepaint);
+        tick(ticking, fromMs + quint32(s) * secondMs);
+    // The timer's refresh, which alone applies the 1000-hour font.
+    tick(fresh, toMs);
+    QCOMPARE(ticking.label("Label2")->text(), fresh.label("Label2")->text());
+    QCOMPARE(ticking.label("Label2")->font(), fresh.label("Label2")->font());
+
+    // A compact window keeps the size it had at the switch; the part both show is compared.
+    const QImage a = onScreen(*ticking.form);
+    const QImage b = onScreen(*fresh.form);
+    const QRect both = QRect(QPoint(0, 0), a.size()) & QRect(QPoint(0, 0), b.size());
+    QCOMPARE(a.size(), ticking.form->size() * ticking.form->devicePixelRatioF());
+    QCOMPARE(a.copy(both), b.copy(both));
 }
 
 void tst_TickerLabel::repaintsOnlyTheChangedCharacters()
