@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 #include <QTextLine>
 
@@ -37,6 +38,30 @@ private:
     bool m_wasHeld;
 };
 
+const QString digits = QStringLiteral("0123456789");
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The glyphs of the ten digits, when they are all as wide and no kerning can move them: then a
+// digit's glyph can take another's place and nothing else in the line moves.
+QList<quint32> interchangeableDigits(const QRawFont &font)
+{
+    if (!font.isValid() || !font.fontTable("kern").isEmpty() || !font.fontTable("GPOS").isEmpty())
+        return {};
+    const QList<quint32> glyphs = font.glyphIndexesForString(digits);
+    if (glyphs.size() != digits.size() || glyphs.contains(0u))
+        return {};
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    for (const QPointF &advance : advances) {
+        if (advance != advances.front())
+            return {};
+    }
+    return glyphs;
+}
+
 } // namespace
 
 TickerLabel::TickerLabel(const QString &text, QWidget *parent)
@@ -63,7 +88,9 @@ void TickerLabel::setTicked(const QString &text)
         setText(text);
         return;
     }
-    std::unique_ptr<Line> next = layOut(text);
+    std::unique_ptr<Line> next = withDigits(line(), text);
+    if (!next)
+        next = layOut(text);
     const QRect area = changedArea(line(), *next);
     {
         const UpdatesHeld held(this);
@@ -79,21 +106,62 @@ std::unique_ptr<TickerLabel::Line> TickerLabel::layOut(const QString &text) cons
     // it, trailing spaces kept, the line at the top.
     auto line = std::make_unique<Line>();
     line->text = text;
-    line->layout.setText(text);
-    line->layout.setFont(QFont(font(), this));
-    line->layout.setCacheEnabled(true);
+    QTextLayout layout(text, QFont(font(), this));
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
-    line->layout.setTextOption(option);
-    line->layout.beginLayout();
-    QTextLine l = line->layout.createLine();
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
     l.setLineWidth(unwrappedLineWidth);
     l.setPosition(QPointF(0, 0));
     line->width = l.naturalTextWidth();
+    line->advance = l.horizontalAdvance();
     // Unrounded, as drawText centres it (QTextLine::height() rounds up).
     line->height = l.ascent() + l.descent();
-    line->layout.endLayout();
+    layout.endLayout();
+    line->runs = layout.glyphRuns();
+    for (qsizetype i = 0; i <= text.size(); ++i)
+        line->x.append(l.cursorToX(int(i)));
+
+    // Each character's glyph, where each has exactly one and it is the font's own for it.
+    qsizetype c = 0;
+    for (int r = 0; r < line->runs.size(); ++r) {
+        const QRawFont font = line->runs[r].rawFont();
+        const QList<quint32> glyphs = line->runs[r].glyphIndexes();
+        line->digitGlyphs.append(interchangeableDigits(font));
+        for (int g = 0; g < glyphs.size(); ++g, ++c) {
+            if (c >= text.size() || font.glyphIndexesForString(text.mid(c, 1)) != QList<quint32>{glyphs[g]}) {
+                line->glyphOf.clear();
+                return line;
+            }
+            line->glyphOf.append({r, g});
+        }
+    }
+    if (c != text.size())
+        line->glyphOf.clear();
+    return line;
+}
+
+std::unique_ptr<TickerLabel::Line> TickerLabel::withDigits(const Line &from, const QString &text) const
+{
+    if (from.glyphOf.size() != from.text.size() || text.size() != from.text.size())
+        return nullptr;
+    auto line = std::make_unique<Line>(from);
+    line->text = text;
+    QList<QList<quint32>> glyphs;
+    for (const QGlyphRun &run : line->runs)
+        glyphs.append(run.glyphIndexes());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == from.text.at(i))
+            continue;
+        const auto [r, g] = from.glyphOf[i];
+        if (!isDigit(text.at(i)) || !isDigit(from.text.at(i)) || from.digitGlyphs[r].isEmpty())
+            return nullptr;
+        glyphs[r][g] = from.digitGlyphs[r][text.at(i).unicode() - '0'];
+    }
+    for (int r = 0; r < line->runs.size(); ++r)
+        line->runs[r].setGlyphIndexes(glyphs[r]);
     return line;
 }
 
@@ -114,12 +182,11 @@ QPointF TickerLabel::lineOrigin(const Line &line) const
         y = r.height() - line.height;
     else if (align & Qt::AlignVCenter)
         y = (r.height() - line.height) / 2;
-    const qreal advance = line.layout.lineAt(0).horizontalAdvance();
     qreal x = 0;
     if (align & Qt::AlignRight)
-        x = r.width() - advance;
+        x = r.width() - line.advance;
     else if (align & Qt::AlignHCenter)
-        x = (r.width() - advance) / 2;
+        x = (r.width() - line.advance) / 2;
     return QPointF(r.x() + x, r.y() + y);
 }
 
@@ -138,10 +205,8 @@ QRect TickerLabel::changedArea(const Line &from, const Line &to) const
     qsizetype end = from.text.size();
     while (from.text.at(end - 1) == to.text.at(end - 1))
         --end;
-    const QTextLine a = from.layout.lineAt(0);
-    const QTextLine b = to.layout.lineAt(0);
-    const qreal left = std::min(a.cursorToX(int(first)), b.cursorToX(int(first)));
-    const qreal right = std::max(a.cursorToX(int(end)), b.cursorToX(int(end)));
+    const qreal left = std::min(from.x[first], to.x[first]);
+    const qreal right = std::max(from.x[end], to.x[end]);
     const qreal overhang = std::ceil(from.height * overhangPerLineHeight);
     const qreal x = lineOrigin(from).x();
     const int x0 = int(std::floor(x + left - overhang));
@@ -165,7 +230,8 @@ void TickerLabel::paintEvent(QPaintEvent *event)
     if (!QRectF(r).contains(bounds))
         painter.setClipRect(r, Qt::IntersectClip);
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
-    l.layout.draw(&painter, origin);
+    for (const QGlyphRun &run : l.runs)
+        painter.drawGlyphRun(origin, run);
 }
 
 void TickerLabel::changeEvent(QEvent *event)
