@@ -6,6 +6,7 @@
 #include "app/ScreenFit.h"
 #include "app/SingleLineBorder.h"
 #include "app/Twips.h"
+#include "controls/PanelLabel.h"
 #include "controls/TickerLabel.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
@@ -127,7 +128,7 @@ void FormZorvik::createControls()
     m_Image2->setAccessibleName(QStringLiteral("オプション"));
     m_Image5->setAccessibleName(QStringLiteral("常に手前に表示"));
 
-    m_Label1 = new QLabel(this);
+    m_Label1 = new PanelLabel(this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
     Twips::place(m_Label1, label1Place);
     SingleLineBorder::apply(m_Label1);

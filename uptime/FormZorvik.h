@@ -18,6 +18,7 @@ class ControlEvents;
 class FormZorvikSet;
 
 class LampButton;
+class PanelLabel;
 class PictureBox;
 class PlacementWatch;
 class QLabel;
@@ -141,7 +142,7 @@ private:
     Settings m_settings;
     UptimeClock m_clock;
 
-    QLabel *m_Label1 = nullptr;
+    PanelLabel *m_Label1 = nullptr;
     TickerLabel *m_Label2 = nullptr;
     PictureBox *m_Image1 = nullptr;
     LampButton *m_Image2 = nullptr;
