@@ -166,8 +166,9 @@ def callgrind(program, env, seconds, work):
     inclusive = {}
     for line in text.splitlines():
         m = re.match(r"^\s*([\d,]+) \([ \d.]+%\)\s+\S*?:(.*?) \[", line)
-        if m and m.group(2) not in inclusive:
-            inclusive[m.group(2)] = int(m.group(1).replace(",", ""))
+        if m:
+            # The function's own line is its largest; others are code inlined into it.
+            inclusive[m.group(2)] = max(inclusive.get(m.group(2), 0), int(m.group(1).replace(",", "")))
     calls = collections.Counter()
     for line in text.splitlines():
         m = re.match(r"^\s*[\d,]+ \([ \d.]+%\)\s+=> \S*?:(.*?) \((\d+)x\)", line)
@@ -175,7 +176,8 @@ def callgrind(program, env, seconds, work):
             calls[m.group(1)] += int(m.group(2))
     # The toolkit's own functions have no call counts here (no source to annotate): their
     # instructions are shared out over the ticks that changed the text, which alone repaint.
-    changes = calls.get("QLabel::setText(QString const&)", 0) + calls.get("TickerLabel::setTicked(QString const&)", 0)
+    # The ticker label sets QLabel's text itself, once per change.
+    changes = calls.get("TickerLabel::setTicked(QString const&)", 0) or calls.get("QLabel::setText(QString const&)", 0)
     ticks = calls.get("FormZorvik::onTimer1Timer()", 0)
     print(f"\n## Instructions over {seconds} s (callgrind, inclusive): {total:,} in all, "
           f"{ticks} refreshes of which {changes} changed the text\n")
