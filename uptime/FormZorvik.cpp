@@ -11,6 +11,7 @@
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
 #include "platform/PlacementWatch.h"
+#include "platform/WindowActivation.h"
 #include "platform/WindowDragger.h"
 #include "platform/WindowPlace.h"
 #include "uptime/ControlEvents.h"
@@ -274,9 +275,8 @@ void FormZorvik::showAtSavedPlace()
     m_platform.stacking.hideFromTaskbar(this);
     // The gadget opens beside the user's work and must not take the focus from it; once the
     // user gives it the focus, the window itself holds it until Tab moves it to a lamp.
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setFocus(Qt::OtherFocusReason);
-    show();
+    WindowActivation::showWithoutFocus(this);
     // Some window managers place a new tool window themselves and ignore where it was moved
     // before it was first shown; moving it again now, before it is first painted, wins.
     move(m_savedPlace);
@@ -284,13 +284,8 @@ void FormZorvik::showAtSavedPlace()
 
 void FormZorvik::closeEvent(QCloseEvent *event)
 {
-    // A close that the user asks of the window manager (Alt+F4, a task list) is confirmed as
-    // the right press on the plate is; the program's own closes, other programs' and the
-    // system's are not.
-    if (!m_shuttingDown && m_closeRequests.askedByUser(*this, *event) && !confirmExit()) {
-        event->ignore();
-        return;
-    }
+    // Every close ends the program at once, whoever asks for it (the menu, the window manager,
+    // another program, the end of the session): only the right press on the plate asks first.
     m_shuttingDown = true;
     closeHelpViewer();
     closeMenuHolder();
@@ -374,6 +369,7 @@ void FormZorvik::saveSettingsAsTheyStand()
 void FormZorvik::applyFramedLayout()
 {
     m_Image2->setVisible(true);
+    m_Image5->setVisible(true);
     QFont font = m_Label2->font();
     font.setPointSizeF(framedFontPoints);
     font.setBold(true);
@@ -392,6 +388,9 @@ void FormZorvik::applyFramedLayout()
 void FormZorvik::applyCompactLayout()
 {
     m_Image2->setVisible(false);
+    // The pin lies outside the shrunken window; hidden, a screen reader neither shows nor
+    // presses it, so its state stays until the framed look returns.
+    m_Image5->setVisible(false);
     QFont font = m_Label2->font();
     font.setPointSizeF(compactFontPoints);
     font.setBold(false);
@@ -539,8 +538,9 @@ void FormZorvik::openOptionsMenuAtWindow()
     // The platform may report one key as both a key and a context-menu request.
     if (ensureMenuHolder().MnuOption()->isVisible())
         return;
-    // Where a right press on the time would open it.
-    popupOptionsMenu(m_Label2->mapToGlobal(m_Label2->rect().center()));
+    // Where a right press on the time would open it. Qt's own idea of the window's place can
+    // be stale on X11 (openbox: the origin, for a gadget that opened elsewhere).
+    popupOptionsMenu(WindowPlace::topLeft(this) + m_Label2->mapTo(this, m_Label2->rect().center()));
 }
 
 void FormZorvik::popupOptionsMenu(QPoint at)
@@ -567,7 +567,7 @@ void FormZorvik::returnFocus()
     QWidget *target = focusWidget() ? focusWidget() : this;
     if (!isActiveWindow()) {
         // Becoming active focuses the control that had the focus, and says so.
-        activateWindow();
+        WindowActivation::activate(this);
         return;
     }
     // The focus never left this window in the toolkit's view (a popup menu takes none), so a
@@ -647,9 +647,9 @@ void FormZorvik::keyPressEvent(QKeyEvent *event)
     if (shiftF10) {
         openOptionsMenuAtWindow();
     } else if (altF4) {
-        // Reaches the program only where the window manager leaves the key to it.
-        if (confirmExit())
-            close();
+        // Reaches the program only where the window manager leaves the key to it; it closes
+        // the gadget as the window manager's Alt+F4 does.
+        close();
     } else {
         QWidget::keyPressEvent(event);
         return;

@@ -3,7 +3,6 @@
 #include "app/ColorRef.h"
 #include "help/FrmEditer.h"
 #include "menu/ColorChoice.h"
-#include "platform/CloseRequests.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "uptime/Pictures.h"
@@ -112,7 +111,7 @@ private:
     int frameNumber() const;
     void togglePin();
 
-    // The exit question; true when the answer is Yes.
+    // The exit question of the right press on the plate; true when the answer is Yes.
     bool confirmExit();
     // Gives the focus back to the control that had it, after a menu or another window that was
     // opened from here has closed, when the uptime window had the focus before.
@@ -138,7 +137,6 @@ private:
     void onImage5Click();
 
     Platform m_platform;
-    CloseRequests m_closeRequests;
     Settings m_settings;
     UptimeClock m_clock;
 
