@@ -17,10 +17,12 @@ class ControlEvents;
 class FormZorvikSet;
 
 class LampButton;
+class PanelLabel;
 class PictureBox;
 class PlacementWatch;
 class QLabel;
 class QTimer;
+class TickerLabel;
 class WindowDragger;
 
 // The uptime window: a borderless plate that shows the time since boot, floats above other
@@ -138,8 +140,8 @@ private:
     Settings m_settings;
     UptimeClock m_clock;
 
-    QLabel *m_Label1 = nullptr;
-    QLabel *m_Label2 = nullptr;
+    PanelLabel *m_Label1 = nullptr;
+    TickerLabel *m_Label2 = nullptr;
     PictureBox *m_Image1 = nullptr;
     LampButton *m_Image2 = nullptr;
     PictureBox *m_Image3 = nullptr;
