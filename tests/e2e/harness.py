@@ -44,6 +44,11 @@ FRAMED_SIZE = (186, 52)
 
 XDOTOOL_TIMEOUT = 10
 START_TIMEOUT = 10
+# Text on the screen, found by its colour: a pixel at least this share of the way from the panel's
+# colour to the text's, and this many of them. The uptime text has over 200 in the compact
+# look's small face, whatever the digits; a label left undrawn has none.
+TEXT_LEAST_SHARE = 0.5
+TEXT_LEAST_PIXELS = 100
 
 # The window managers a display can run: the command, and the name it gives on the window that
 # tells clients a window manager is there. "placing" and "placing-no-above" are the fixture of
@@ -488,6 +493,22 @@ class Image:
         return sum(1 for p in self.pixels(rect)
                    if all(abs(a - b) <= tolerance for a, b in zip(p, colour)))
 
+    def count_text(self, rect, text, panel, tolerance=16):
+        """Pixels of text of colour `text` drawn over `panel`: a small face is mostly the
+        antialiased edges of its strokes, so a pixel counts when it lies at least half-way from
+        the panel's colour to the text's on the line between them."""
+        towards = [t - b for t, b in zip(text, panel)]
+        length2 = sum(c * c for c in towards)
+        count = 0
+        for p in self.pixels(rect):
+            offset = [a - b for a, b in zip(p, panel)]
+            share = sum(a * b for a, b in zip(offset, towards)) / length2
+            if not TEXT_LEAST_SHARE <= share <= 1 + TEXT_LEAST_SHARE:
+                continue
+            if sum((a - share * b) ** 2 for a, b in zip(offset, towards)) <= tolerance * tolerance:
+                count += 1
+        return count
+
 
 def colorref_to_rgb(value):
     return value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF
@@ -734,6 +755,23 @@ class GadgetTestCase(unittest.TestCase):
             return None if image.is_flat() else image
 
         return wait_until(drawn, timeout=3, message="the window is not drawn: see " + path)
+
+    def screenshot_with_text(self, run, name, rect, text, panel, timeout=5.0):
+        """The window as a picture once it shows text of colour `text` over `panel` within
+        rect (window-relative x, y, width, height), as a user reads it."""
+        seen = [0]
+
+        def shown():
+            image = self.display.screenshot(self.artifact(name), wid=run.wid)
+            seen[0] = image.count_text(rect, text, panel)
+            return image if seen[0] >= TEXT_LEAST_PIXELS else None
+
+        try:
+            return wait_until(shown, timeout=timeout)
+        except AssertionError:
+            pass
+        self.fail("no text of colour %s over %s in %s of the window within %.0f s: %d text pixels, %d wanted; "
+                  "see %s" % (text, panel, rect, timeout, seen[0], TEXT_LEAST_PIXELS, self.artifact(name)))
 
     def wait_geometry(self, run, expected, timeout=5.0, msg=None):
         """Waits until the window is at (x, y) with (width, height) = expected; returns it."""

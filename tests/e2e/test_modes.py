@@ -14,6 +14,7 @@ from harness import FRAMED_SIZE, LAMP_RECTS, PANEL, PIN_LAMP, PLATE, TEXT, color
 ABOVE = "_NET_WM_STATE_ABOVE"
 NO_TASKBAR = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
 DEFAULT_TEXT = colorref_to_rgb(49344)
+DEFAULT_PANEL = (0, 0, 0)
 LIT_RED = (244, 40, 24)
 
 
@@ -39,10 +40,7 @@ class CompactModeTest(harness.GadgetTestCase):
                 if compact is None:
                     compact = got
                     window = (0, 0) + got[2:]
-                    image = wait_until(
-                        lambda: (lambda im: im.count_near(window, DEFAULT_TEXT, tolerance=24) >= 15 and im)(
-                            self.screenshot(run, "compact.png")),
-                        timeout=2, message="no text in the compact window")
+                    image = self.screenshot_with_text(run, "compact.png", window, DEFAULT_TEXT, DEFAULT_PANEL)
                     # The text's box is all the window shows: no part of a lamp is left in it.
                     self.assertEqual(image.count_near(window, LIT_RED, tolerance=40), 0)
                 self.assertEqual(got, compact, "the compact size differs between two switches")
