@@ -205,6 +205,28 @@ def _xtest_clicks(display_name, button, count, gap_ms):
         lib.XCloseDisplay(connection)
 
 
+def _pointer_grabbed(display_name):
+    """Whether another client holds the pointer, as a window manager does for the whole of a
+    move it runs: a grab of our own fails then. Ours is let go of at once."""
+    lib = _libx11()
+    lib.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint, ctypes.c_int,
+                                 ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+    lib.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    grab_mode_async, already_grabbed, current_time = 1, 1, 0
+    connection = lib.XOpenDisplay(display_name.encode())
+    if not connection:
+        raise XError("cannot connect to the X server %s" % display_name)
+    try:
+        status = lib.XGrabPointer(connection, lib.XDefaultRootWindow(connection), 0, 0, grab_mode_async,
+                                  grab_mode_async, 0, 0, current_time)
+        lib.XUngrabPointer(connection, current_time)
+        lib.XSync(connection, 0)
+        return status == already_grabbed
+    finally:
+        lib.XCloseDisplay(connection)
+
+
 def _query_pointer(display_name):
     """The pointer's place on the screen. xdotool getmouselocation also looks up the window
     under the pointer, and fails when that window is destroyed meanwhile (a box closing)."""
@@ -425,6 +447,14 @@ class Display:
         self.run(["xdotool", "mouseup", str(button)])
         self._held.discard(button)
 
+    def wait_pointer_free(self, timeout=5.0):
+        """Waits until no client holds the pointer: a window manager's move ends when it sees
+        the release, which may be a while after the window stood at its last place, and only
+        then tells the window where it went."""
+        wait_until(lambda: not _pointer_grabbed(self.env["DISPLAY"]), timeout=timeout,
+                   message="the pointer was still held (a window manager's move not ended) %.0f s after the release"
+                   % timeout)
+
     def held_buttons(self):
         return sorted(self._held)
 
@@ -618,7 +648,8 @@ class Gadget:
 
     def drag(self, place, dx, dy):
         """Left press on a window-relative pixel, move the pointer by (dx, dy) as a hand does,
-        release. Returns where the window must then be: moved by the pointer's travel."""
+        release, and wait for the window manager to end its move. Returns where the window must
+        then be: moved by the pointer's travel."""
         d = self.display
         # Named through the class: other window classes borrow drag (the installer test's).
         x0, y0, _, _ = Gadget.settled(self)
@@ -635,6 +666,7 @@ class Gadget:
         d.move_pointer(x + dx // 2, y + dy // 2)
         d.move_pointer(x + dx, y + dy)
         d.release(1)
+        d.wait_pointer_free()
         return x0 + dx, y0 + dy
 
     def wait_exit(self, timeout=10.0):

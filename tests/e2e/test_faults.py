@@ -83,10 +83,13 @@ class XServerGoneTest(harness.GadgetTestCase):
         own.start()
         run = harness.Gadget(own, self.program, self.config_home, self.runtime_dir, self.test_dir, 1)
         self.runs.append(run)
-        run.click(PIN_LAMP)
-        wait_until(lambda: "_NET_WM_STATE_ABOVE" not in run.net_wm_state(), timeout=3)
         x, y = run.drag(PLATE, 200, 100)
         wait_until(lambda: run.geometry()[:2] == (x, y), timeout=3)
+        # The window manager tells the program where the window went as the move ends, and the
+        # program reads its events in turn: once it has answered a later click, it knows.
+        run.click(PIN_LAMP)
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" not in run.net_wm_state(), timeout=3,
+                   message="the pin lamp's click did not take the window off the top")
         own.xvfb.kill()  # the session dies without a close request
         self.assertEqual(run.wait_exit(), 1)
         self.assertIn("The X11 connection broke", run.log())
