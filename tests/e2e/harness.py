@@ -414,6 +414,14 @@ class Display:
         value = self.prop(wid, "_NET_WM_STATE")
         return set(a.strip() for a in value.split(",")) if value else set()
 
+    def managed_windows(self):
+        """The windows the window manager manages (_NET_CLIENT_LIST), or None when it keeps no
+        such list or the X server is gone."""
+        result = self.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False)
+        if result.returncode != 0 or "window id #" not in result.stdout:
+            return None
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", result.stdout.split("#", 1)[1])]
+
     def frame_extents(self, wid):
         value = self.prop(wid, "_NET_FRAME_EXTENTS")
         return tuple(int(v) for v in value.split(",")) if value else None
@@ -671,9 +679,26 @@ class Gadget:
 
     def wait_exit(self, timeout=10.0):
         try:
-            return self.proc.wait(timeout=timeout)
+            status = self.proc.wait(timeout=timeout)
         finally:
             _children.discard(self.proc)
+        self._wait_window_let_go()
+        return status
+
+    def _wait_window_let_go(self, timeout=5.0):
+        """Waits, once the program has ended, until the window manager no longer manages its
+        window. The X server gives the next program the same window ids, and a window manager
+        that is behind (on a loaded machine) still lets go of the old window by its id: openbox
+        puts "it" back where the old window stood, which is then the new program's window."""
+        if self.wid is None:
+            return
+
+        def let_go():
+            managed = self.display.managed_windows()
+            return managed is None or self.wid not in managed
+        wait_until(let_go, timeout=timeout,
+                   message="the window manager still manages window %#x %.0f s after its program ended"
+                   % (self.wid, timeout))
 
     def wait_exit_unasked(self, how, timeout=10.0):
         """Waits for the program to end, failing should it show its question on the way."""
@@ -689,7 +714,9 @@ class Gadget:
         return self.wait_exit()
 
     def kill(self):
-        return _stop(self.proc, signal.SIGKILL)
+        status = _stop(self.proc, signal.SIGKILL)
+        self._wait_window_let_go()
+        return status
 
 
 class GadgetTestCase(unittest.TestCase):
