@@ -654,6 +654,16 @@ class Gadget:
         wait_until(self.popups, timeout=timeout, message="the options menu did not open")
         self.display.keys(*(["Down"] * downs + ["Return"]))
 
+    def menu_keys(self, opener, item, timeout=3.0):
+        """Opens a menu from the keyboard (`opener`, e.g. "alt+o") and takes an item by its key,
+        each key once the menu shows the one before, as a user sees it: keys the program reads
+        only after the menu has closed go to the menu's grab, and are lost with it."""
+        self.display.keys(opener)
+        wait_until(self.popups, timeout=timeout, message="the menu did not open on %s" % opener)
+        self.display.keys(item)
+        wait_until(lambda: not self.popups(), timeout=timeout,
+                   message="the menu was still open %.0f s after %s" % (timeout, item))
+
     def drag(self, place, dx, dy):
         """Left press on a window-relative pixel, move the pointer by (dx, dy) as a hand does,
         release, and wait for the window manager to end its move. Returns where the window must

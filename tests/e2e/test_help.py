@@ -107,11 +107,16 @@ class HelpTest(harness.GadgetTestCase):
         run = self.launch()
         self.open_help(run)
         expected = shipped_help_text()
-        select_all = ["alt+o", "a"]
+
+        def select_all_then(copy):
+            run.menu_keys("alt+o", "a")
+            copy()
+
         routes = [
             ("ALL COPY", lambda: self.press_button("ALL COPY")),
-            ("すべてを選択, then コピー", lambda: self.display.keys(*select_all, "alt+o", "c")),
-            ("すべてを選択, then the text box's own Ctrl+C", lambda: self.display.keys(*select_all, "ctrl+c")),
+            ("すべてを選択, then コピー", lambda: select_all_then(lambda: run.menu_keys("alt+o", "c"))),
+            ("すべてを選択, then the text box's own Ctrl+C",
+             lambda: select_all_then(lambda: self.display.keys("ctrl+c"))),
         ]
         for name, copy in routes:
             with self.subTest(route=name):
