@@ -3,10 +3,10 @@
 #include "app/AppTitle.h"
 #include "app/Int16.h"
 #include "app/JapaneseUi.h"
-#include "app/SingleLineBorder.h"
 #include "app/Twips.h"
-#include "uptime/PictureBox.h"
-#include "uptime/Pictures.h"
+#include "controls/PictureBox.h"
+#include "controls/Pictures.h"
+#include "controls/SingleLineBorder.h"
 
 #include <QKeyEvent>
 #include <QLabel>

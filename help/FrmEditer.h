@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ColorRef.h"
-#include "menu/ColorChoice.h"
+#include "controls/ColorChoice.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 

@@ -4,8 +4,10 @@
 #include "app/AppTitle.h"
 #include "app/Int16.h"
 #include "app/ScreenFit.h"
-#include "app/SingleLineBorder.h"
 #include "app/Twips.h"
+#include "controls/LampButton.h"
+#include "controls/PictureBox.h"
+#include "controls/SingleLineBorder.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
 #include "platform/PlacementWatch.h"
@@ -14,8 +16,6 @@
 #include "uptime/ControlEvents.h"
 #include "uptime/DisplayMode.h"
 #include "uptime/FormZorvikAccessible.h"
-#include "uptime/LampButton.h"
-#include "uptime/PictureBox.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/ColorRef.h"
+#include "controls/ColorChoice.h"
+#include "controls/Pictures.h"
 #include "help/FrmEditer.h"
-#include "menu/ColorChoice.h"
 #include "platform/CloseRequests.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
-#include "uptime/Pictures.h"
 #include "uptime/UptimeClock.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
+#include "controls/ColorChoice.h"
 #include "help/FrmEditer.h"
 #include "help/HelpFile.h"
-#include "menu/ColorChoice.h"
 #include "platform/Cp932.h"
 #include "settings/Settings.h"
 #include "tests/doubles/TestPlatform.h"

@@ -1,6 +1,6 @@
-#include "uptime/LampButton.h"
+#include "controls/LampButton.h"
 
-#include "uptime/LampAccessible.h"
+#include "controls/LampAccessible.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

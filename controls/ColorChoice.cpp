@@ -1,4 +1,4 @@
-#include "menu/ColorChoice.h"
+#include "controls/ColorChoice.h"
 
 #include "platform/ColorDialog.h"
 
