@@ -1,7 +1,5 @@
 #include "controls/LampButton.h"
 
-#include "controls/LampAccessible.h"
-
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
@@ -10,7 +8,6 @@ LampButton::LampButton(Kind kind, QWidget *parent)
     : PictureBox(parent)
     , m_kind(kind)
 {
-    LampAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -7,6 +7,7 @@
 #include "app/Twips.h"
 #include "help/BusyPointer.h"
 #include "help/HelpFile.h"
+#include "help/HelpTextAccessible.h"
 #include "help/HelpTextView.h"
 #include "help/MouseHold.h"
 #include "platform/PlacementWatch.h"
@@ -152,6 +153,7 @@ void FrmEditer::createControls()
     m_Command6 = makeButton(m_Picture1, "Command6", QStringLiteral("ALL COPY"), QStringLiteral("すべてコピー"), command6Place);
     m_Command5 = makeButton(m_Picture1, "Command5", QStringLiteral("CLOSE"), QStringLiteral("閉じる"), command5Place);
 
+    HelpTextAccessible::install();
     m_Text1 = new HelpTextView(m_client);
     m_Text1->setAccessibleName(QStringLiteral("ヘルプの本文"));
     m_Text1->setObjectName(QStringLiteral("Text1"));

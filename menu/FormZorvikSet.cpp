@@ -11,17 +11,16 @@ struct FrameItem
     const char *caption;
 };
 
-// In menu order, which is also FormZorvik::FrameColour order.
-constexpr FrameItem frameItems[FormZorvik::frameColourCount] = {
+// In menu order, which is also FrameColour's order.
+constexpr FrameItem frameItemTable[frameColourCount] = {
     {"MnuSilver", "Silver"}, {"MnuBlack", "Black"}, {"MnuRed", "Red"},
     {"MnuGreen", "Green"},   {"MnuBlue", "Blue"},   {"MnuYellow", "Yellow"},
 };
 
 } // namespace
 
-FormZorvikSet::FormZorvikSet(FormZorvik &main)
+FormZorvikSet::FormZorvikSet()
     : QWidget(nullptr)
-    , m_main(main)
 {
     setObjectName(QStringLiteral("FormZorvikSet"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -39,16 +38,16 @@ void FormZorvikSet::createMenuTree()
     color->setObjectName(QStringLiteral("MnuColor"));
     color->menuAction()->setObjectName(QStringLiteral("MnuColor"));
     connect(addItem(color, "MnuFontColor", QStringLiteral("文字の色")), &QAction::triggered, this,
-            &FormZorvikSet::onMnuFontColorClick);
+            &FormZorvikSet::textColourChosen);
     connect(addItem(color, "MnuBackColor", QStringLiteral("背景の色")), &QAction::triggered, this,
-            &FormZorvikSet::onMnuBackColorClick);
+            &FormZorvikSet::panelColourChosen);
 
     QMenu *frame = color->addMenu(QStringLiteral("フレームの色"));
     frame->setObjectName(QStringLiteral("MnuFreamColor"));
     frame->menuAction()->setObjectName(QStringLiteral("MnuFreamColor"));
-    for (int i = 0; i < FormZorvik::frameColourCount; ++i) {
-        const auto colour = FormZorvik::FrameColour(i);
-        QAction *item = addItem(frame, frameItems[i].name, QString::fromLatin1(frameItems[i].caption));
+    for (int i = 0; i < frameColourCount; ++i) {
+        const auto colour = FrameColour(i);
+        QAction *item = addItem(frame, frameItemTable[i].name, QString::fromLatin1(frameItemTable[i].caption));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this,
                 [this, colour](bool checkedNow) { onFrameItemClick(colour, checkedNow); });
@@ -57,16 +56,16 @@ void FormZorvikSet::createMenuTree()
 
     addBar(m_MnuOption, "Bar1");
     connect(addItem(m_MnuOption, "MnuSmall", QStringLiteral("表示サイズ変更")), &QAction::triggered,
-            this, &FormZorvikSet::onMnuSmallClick);
+            this, &FormZorvikSet::displaySizeChosen);
     addBar(m_MnuOption, "Bar6");
     connect(addItem(m_MnuOption, "MnuHelp", QStringLiteral("ヘルプ")), &QAction::triggered, this,
-            &FormZorvikSet::onMnuHelpClick);
+            &FormZorvikSet::helpChosen);
     addBar(m_MnuOption, "Bar3");
     connect(addItem(m_MnuOption, "MnuVersion", QStringLiteral("バージョン")), &QAction::triggered,
-            this, &FormZorvikSet::onMnuVersionClick);
+            this, &FormZorvikSet::versionChosen);
     addBar(m_MnuOption, "Bar4");
     connect(addItem(m_MnuOption, "MnuEnd", QStringLiteral("終了")), &QAction::triggered, this,
-            &FormZorvikSet::onMnuEndClick);
+            &FormZorvikSet::endChosen);
 }
 
 QAction *FormZorvikSet::addItem(QMenu *menu, const char *name, const QString &caption)
@@ -83,38 +82,8 @@ QAction *FormZorvikSet::addBar(QMenu *menu, const char *name)
     return bar;
 }
 
-void FormZorvikSet::onMnuFontColorClick()
-{
-    m_main.chooseTextColour();
-}
-
-void FormZorvikSet::onMnuBackColorClick()
-{
-    m_main.choosePanelColour();
-}
-
-void FormZorvikSet::onFrameItemClick(FormZorvik::FrameColour colour, bool checkedNow)
+void FormZorvikSet::onFrameItemClick(FrameColour colour, bool checkedNow)
 {
     // A checkable item has already flipped its mark when it reports the click.
-    m_main.chooseFrameColour(colour, !checkedNow);
-}
-
-void FormZorvikSet::onMnuSmallClick()
-{
-    m_main.switchDisplayModeFromMenu();
-}
-
-void FormZorvikSet::onMnuHelpClick()
-{
-    m_main.openHelp();
-}
-
-void FormZorvikSet::onMnuVersionClick()
-{
-    m_main.showAbout();
-}
-
-void FormZorvikSet::onMnuEndClick()
-{
-    m_main.close();
+    Q_EMIT frameColourChosen(colour, !checkedNow);
 }

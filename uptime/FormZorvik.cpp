@@ -5,6 +5,7 @@
 #include "app/Int16.h"
 #include "app/ScreenFit.h"
 #include "app/Twips.h"
+#include "controls/LampAccessible.h"
 #include "controls/LampButton.h"
 #include "controls/PictureBox.h"
 #include "controls/SingleLineBorder.h"
@@ -54,12 +55,12 @@ constexpr double largeUptimeFontPoints = 10;
 const QString uptimeFontFamily = QStringLiteral("ＭＳ 明朝");
 
 // Holders from top to bottom, and the number each stands for at shutdown (1 … 6).
-constexpr FormZorvik::FrameColour holderOrder[] = {
-    FormZorvik::Black, FormZorvik::Red, FormZorvik::Green,
-    FormZorvik::Blue, FormZorvik::Yellow, FormZorvik::Silver,
+constexpr FrameColour holderOrder[] = {
+    FrameColour::Black, FrameColour::Red, FrameColour::Green,
+    FrameColour::Blue, FrameColour::Yellow, FrameColour::Silver,
 };
 
-constexpr Pictures::Name framePictureOf[FormZorvik::frameColourCount] = {
+constexpr Pictures::Name framePictureOf[frameColourCount] = {
     Pictures::Name::frameSilver, Pictures::Name::frameBlack, Pictures::Name::frameRed,
     Pictures::Name::frameGreen, Pictures::Name::frameBlue, Pictures::Name::frameYellow,
 };
@@ -67,6 +68,14 @@ constexpr Pictures::Name framePictureOf[FormZorvik::frameColourCount] = {
 constexpr qint16 frameNumberSilverAlias = 6;
 constexpr qint16 pinOnTop = 0;
 constexpr qint16 pinNormal = 1;
+
+QAccessibleInterface *formZorvikFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("FormZorvik"))
+        return nullptr;
+    auto *window = static_cast<FormZorvik *>(object);
+    return new FormZorvikAccessible(window, [window] { return window->uptimeText(); });
+}
 
 template <typename Box = PictureBox, typename... Args>
 Box *makePictureBox(QWidget *parent, const char *name, const TwipsRect &r, Picture picture, bool stretch,
@@ -90,7 +99,8 @@ FormZorvik::FormZorvik(const Platform &platform, QWidget *parent)
     setObjectName(QStringLiteral("FormZorvik"));
     setWindowTitle(QStringLiteral("Form1"));
     // The caption is never seen; a screen reader says what the window is.
-    FormZorvikAccessible::install();
+    QAccessible::installFactory(formZorvikFactory);
+    LampAccessible::install();
     setAccessibleName(appTitle());
     createControls();
     connectHandlers();
@@ -108,10 +118,10 @@ void FormZorvik::createControls()
     for (int i = int(std::size(holderOrder)) - 1; i >= 0; --i) {
         const FrameColour colour = holderOrder[i];
         const QByteArray name = "Image" + QByteArray::number(8 + i);
-        m_frameHolders[colour] = makePictureBox(
+        m_frameHolders[std::size_t(colour)] = makePictureBox(
             this, name.constData(),
             {frameHolderLeft, frameHolderFirstTop + i * frameHolderStep, image1Place.width, image1Place.height},
-            Pictures::load(framePictureOf[colour]), false);
+            Pictures::load(framePictureOf[std::size_t(colour)]), false);
     }
     // The frame's own silver picture, a different object from the Silver holder's.
     m_Image1 = makePictureBox(this, "Image1", image1Place, Pictures::load(Pictures::Name::frameSilver), true);
@@ -257,8 +267,8 @@ void FormZorvik::restoreFrameColour()
     FormZorvikSet &holder = ensureMenuHolder();
     const qint16 n = m_settings.readState(Key::TEVO_FrameNumber);
     if (n == 0 || n == frameNumberSilverAlias) {
-        showFrame(Silver);
-        holder.frameItem(Silver)->setChecked(true);
+        showFrame(FrameColour::Silver);
+        holder.frameItem(FrameColour::Silver)->setChecked(true);
     } else if (n >= 1 && n < frameColourCount) {
         const auto colour = static_cast<FrameColour>(n);
         showFrame(colour);
@@ -461,7 +471,7 @@ void FormZorvik::showFrame(FrameColour colour)
 
 PictureBox *FormZorvik::frameHolder(FrameColour colour) const
 {
-    return m_frameHolders[colour];
+    return m_frameHolders[std::size_t(colour)];
 }
 
 int FormZorvik::frameNumber() const
@@ -498,7 +508,7 @@ void FormZorvik::chooseFrameColour(FrameColour colour, bool wasChecked)
         item->setChecked(true);
     }
     for (int other = 0; other < frameColourCount; ++other) {
-        if (other != colour)
+        if (FrameColour(other) != colour)
             holder.frameItem(FrameColour(other))->setChecked(false);
     }
 }
@@ -521,8 +531,16 @@ void FormZorvik::togglePin()
 FormZorvikSet &FormZorvik::ensureMenuHolder()
 {
     if (!m_FormZorvikSet) {
-        m_FormZorvikSet = new FormZorvikSet(*this);
-        connect(m_FormZorvikSet->MnuOption(), &QMenu::aboutToHide, this, &FormZorvik::onMnuOptionAboutToHide);
+        m_FormZorvikSet = new FormZorvikSet;
+        FormZorvikSet *holder = m_FormZorvikSet;
+        connect(holder->MnuOption(), &QMenu::aboutToHide, this, &FormZorvik::onMnuOptionAboutToHide);
+        connect(holder, &FormZorvikSet::textColourChosen, this, &FormZorvik::chooseTextColour);
+        connect(holder, &FormZorvikSet::panelColourChosen, this, &FormZorvik::choosePanelColour);
+        connect(holder, &FormZorvikSet::frameColourChosen, this, &FormZorvik::chooseFrameColour);
+        connect(holder, &FormZorvikSet::displaySizeChosen, this, &FormZorvik::switchDisplayModeFromMenu);
+        connect(holder, &FormZorvikSet::helpChosen, this, &FormZorvik::openHelp);
+        connect(holder, &FormZorvikSet::versionChosen, this, &FormZorvik::showAbout);
+        connect(holder, &FormZorvikSet::endChosen, this, &QWidget::close);
     }
     return *m_FormZorvikSet;
 }

@@ -2,11 +2,10 @@
 
 #include "app/ColorRef.h"
 #include "controls/ColorChoice.h"
-#include "controls/Pictures.h"
-#include "help/FrmEditer.h"
 #include "platform/CloseRequests.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
+#include "uptime/FrameColour.h"
 #include "uptime/UptimeClock.h"
 
 #include <QPointer>
@@ -16,6 +15,7 @@
 
 class ControlEvents;
 class FormZorvikSet;
+class FrmEditer;
 
 class LampButton;
 class PictureBox;
@@ -34,9 +34,6 @@ class FormZorvik : public QWidget
     Q_OBJECT
 
 public:
-    // The six frame colours in menu order; CheckedCheck walks them in this order too.
-    enum FrameColour { Silver, Black, Red, Green, Blue, Yellow, frameColourCount };
-
     explicit FormZorvik(const Platform &platform, QWidget *parent = nullptr);
     ~FormZorvik() override;
 
@@ -49,16 +46,6 @@ public:
 
     // Unchecks all but the first checked frame item, in menu order.
     void CheckedCheck();
-
-    // Commands of the options menu.
-    void openOptionsMenu();
-    void openOptionsMenuAtWindow();
-    void chooseTextColour();
-    void choosePanelColour();
-    void chooseFrameColour(FrameColour colour, bool wasChecked);
-    void switchDisplayModeFromMenu();
-    void openHelp();
-    void showAbout();
 
     ColorRef::Value panelColour() const;
     ColorRef::Value textColour() const;
@@ -115,9 +102,19 @@ private:
     // Gives the focus back to the control that had it, after a menu or another window that was
     // opened from here has closed, when the uptime window had the focus before.
     void returnFocus();
+    void openOptionsMenu();
+    void openOptionsMenuAtWindow();
     void popupOptionsMenu(QPoint at);
     void onMnuOptionAboutToHide();
     void fitFocusToLayout();
+
+    // Commands of the options menu.
+    void chooseTextColour();
+    void choosePanelColour();
+    void chooseFrameColour(FrameColour colour, bool wasChecked);
+    void switchDisplayModeFromMenu();
+    void openHelp();
+    void showAbout();
 
     FormZorvikSet &ensureMenuHolder();
     void setPanelColour(ColorRef::Value colour);

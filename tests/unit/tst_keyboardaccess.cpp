@@ -1,4 +1,5 @@
 #include "app/JapaneseUi.h"
+#include "help/HelpTextAccessible.h"
 #include "help/HelpTextView.h"
 #include "tests/doubles/FormFixture.h"
 
@@ -283,6 +284,7 @@ struct TextFixture
 {
     explicit TextFixture(int lines)
     {
+        HelpTextAccessible::install(); // as the help viewer does
         QString text;
         for (int i = 0; i < lines; ++i)
             text += QStringLiteral("line %1 行\r\n").arg(i);
