@@ -1,21 +1,11 @@
 #include "menu/FormZorvikSet.h"
 
+#include "uptime/FrameColours.h"
+
 #include <QAction>
 #include <QMenu>
 
 namespace {
-
-struct FrameItem
-{
-    const char *name;
-    const char *caption;
-};
-
-// In menu order, which is also FrameColour's order.
-constexpr FrameItem frameItemTable[frameColourCount] = {
-    {"MnuSilver", "Silver"}, {"MnuBlack", "Black"}, {"MnuRed", "Red"},
-    {"MnuGreen", "Green"},   {"MnuBlue", "Blue"},   {"MnuYellow", "Yellow"},
-};
 
 } // namespace
 
@@ -45,12 +35,12 @@ void FormZorvikSet::createMenuTree()
     QMenu *frame = color->addMenu(QStringLiteral("フレームの色"));
     frame->setObjectName(QStringLiteral("MnuFreamColor"));
     frame->menuAction()->setObjectName(QStringLiteral("MnuFreamColor"));
-    for (int i = 0; i < frameColourCount; ++i) {
-        const auto colour = FrameColour(i);
-        QAction *item = addItem(frame, frameItemTable[i].name, QString::fromLatin1(frameItemTable[i].caption));
+    for (std::size_t i = 0; i < FrameColours::table.size(); ++i) {
+        const FrameColours::Row &row = FrameColours::table[i];
+        QAction *item = addItem(frame, row.itemName, QString::fromLatin1(row.caption));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this,
-                [this, colour](bool checkedNow) { onFrameItemClick(colour, checkedNow); });
+                [this, colour = row.colour](bool checkedNow) { onFrameItemClick(colour, checkedNow); });
         m_frameItems[i] = item;
     }
 

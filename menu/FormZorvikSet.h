@@ -21,7 +21,6 @@ public:
     FormZorvikSet();
 
     QMenu *MnuOption() const { return m_MnuOption; }
-    QAction *frameItem(FrameColour colour) const { return m_frameItems[std::size_t(colour)]; }
     const std::array<QAction *, frameColourCount> &frameItems() const { return m_frameItems; }
 
 Q_SIGNALS:
@@ -42,5 +41,5 @@ private:
     void onFrameItemClick(FrameColour colour, bool checkedNow);
 
     QMenu *m_MnuOption = nullptr; // the root, whose children pop up over the uptime window
-    std::array<QAction *, frameColourCount> m_frameItems{}; // MnuSilver … MnuYellow, by colour
+    std::array<QAction *, frameColourCount> m_frameItems{}; // MnuSilver … MnuYellow, in menu order
 };

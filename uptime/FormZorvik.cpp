@@ -17,6 +17,7 @@
 #include "uptime/ControlEvents.h"
 #include "uptime/DisplayMode.h"
 #include "uptime/FormZorvikAccessible.h"
+#include "uptime/FrameColours.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -41,9 +42,6 @@ constexpr TwipsRect image4Place{90, 1350, 225, 480};
 constexpr TwipsRect image3Place{90, 855, 225, 480};
 constexpr TwipsRect image2Place{135, 135, 225, 480};
 constexpr TwipsRect image1Place{0, 0, 2790, 780};
-constexpr int frameHolderLeft = 105;
-constexpr int frameHolderFirstTop = 2100;
-constexpr int frameHolderStep = 735;
 
 // The framed layout.
 constexpr QPoint framedLabel1At{370, 145};
@@ -54,18 +52,6 @@ constexpr double largeUptimeFontPoints = 10;
 
 const QString uptimeFontFamily = QStringLiteral("ＭＳ 明朝");
 
-// Holders from top to bottom, and the number each stands for at shutdown (1 … 6).
-constexpr FrameColour holderOrder[] = {
-    FrameColour::Black, FrameColour::Red, FrameColour::Green,
-    FrameColour::Blue, FrameColour::Yellow, FrameColour::Silver,
-};
-
-constexpr Pictures::Name framePictureOf[frameColourCount] = {
-    Pictures::Name::frameSilver, Pictures::Name::frameBlack, Pictures::Name::frameRed,
-    Pictures::Name::frameGreen, Pictures::Name::frameBlue, Pictures::Name::frameYellow,
-};
-
-constexpr qint16 frameNumberSilverAlias = 6;
 constexpr qint16 pinOnTop = 0;
 constexpr qint16 pinNormal = 1;
 
@@ -114,17 +100,10 @@ FormZorvik::~FormZorvik()
 
 void FormZorvik::createControls()
 {
-    // Created back to front: a later sibling is drawn over an earlier one.
-    for (int i = int(std::size(holderOrder)) - 1; i >= 0; --i) {
-        const FrameColour colour = holderOrder[i];
-        const QByteArray name = "Image" + QByteArray::number(8 + i);
-        m_frameHolders[std::size_t(colour)] = makePictureBox(
-            this, name.constData(),
-            {frameHolderLeft, frameHolderFirstTop + i * frameHolderStep, image1Place.width, image1Place.height},
-            Pictures::load(framePictureOf[std::size_t(colour)]), false);
-    }
-    // The frame's own silver picture, a different object from the Silver holder's.
+    // Created back to front: a later sibling is drawn over an earlier one. The frame's own
+    // silver picture is a different object from the Silver holder's.
     m_Image1 = makePictureBox(this, "Image1", image1Place, Pictures::load(Pictures::Name::frameSilver), true);
+    m_frameColours = std::make_unique<FrameColours>(m_Image1);
     m_Image2 = makePictureBox<LampButton>(this, "Image2", image2Place, Pictures::load(Pictures::Name::lampUnlit),
                                           true, LampButton::Kind::push);
     m_Image3 = makePictureBox(this, "Image3", image3Place, Pictures::load(Pictures::Name::lampLit), false);
@@ -264,15 +243,11 @@ void FormZorvik::restoreColours()
 
 void FormZorvik::restoreFrameColour()
 {
-    FormZorvikSet &holder = ensureMenuHolder();
+    const FrameColours::Items &items = ensureMenuHolder().frameItems();
     const qint16 n = m_settings.readState(Key::TEVO_FrameNumber);
-    if (n == 0 || n == frameNumberSilverAlias) {
-        showFrame(FrameColour::Silver);
-        holder.frameItem(FrameColour::Silver)->setChecked(true);
-    } else if (n >= 1 && n < frameColourCount) {
-        const auto colour = static_cast<FrameColour>(n);
-        showFrame(colour);
-        holder.frameItem(colour)->setChecked(true);
+    if (const std::optional<FrameColour> colour = FrameColours::fromStoredNumber(n)) {
+        m_frameColours->show(*colour);
+        FrameColours::itemOf(items, *colour)->setChecked(true);
     }
     CheckedCheck();
 }
@@ -352,7 +327,7 @@ void FormZorvik::savePinAndDisplayMode()
 
 void FormZorvik::saveFrameNumber()
 {
-    m_settings.writeState(Key::TEVO_FrameNumber, qint16(frameNumber()));
+    m_settings.writeState(Key::TEVO_FrameNumber, m_frameColours->storedNumber());
 }
 
 bool FormZorvik::flushSettings()
@@ -464,53 +439,14 @@ void FormZorvik::switchDisplayModeFromMenu()
     }
 }
 
-void FormZorvik::showFrame(FrameColour colour)
-{
-    m_Image1->setPicture(frameHolder(colour)->picture());
-}
-
-PictureBox *FormZorvik::frameHolder(FrameColour colour) const
-{
-    return m_frameHolders[std::size_t(colour)];
-}
-
-int FormZorvik::frameNumber() const
-{
-    for (std::size_t i = 0; i < std::size(holderOrder); ++i) {
-        if (m_Image1->picture() == frameHolder(holderOrder[i])->picture())
-            return int(i) + 1;
-    }
-    return 0;
-}
-
 void FormZorvik::CheckedCheck()
 {
-    FormZorvikSet &holder = ensureMenuHolder();
-    for (int i = 0; i < frameColourCount; ++i) {
-        if (!holder.frameItem(FrameColour(i))->isChecked())
-            continue;
-        for (int other = 0; other < frameColourCount; ++other) {
-            if (other != i)
-                holder.frameItem(FrameColour(other))->setChecked(false);
-        }
-    }
+    FrameColours::keepFirstChecked(ensureMenuHolder().frameItems());
 }
 
 void FormZorvik::chooseFrameColour(FrameColour colour, bool wasChecked)
 {
-    FormZorvikSet &holder = ensureMenuHolder();
-    QAction *item = holder.frameItem(colour);
-    if (!wasChecked) {
-        item->setChecked(true);
-        showFrame(colour);
-    } else {
-        // The check mark of the chosen colour cannot be taken away from the menu.
-        item->setChecked(true);
-    }
-    for (int other = 0; other < frameColourCount; ++other) {
-        if (FrameColour(other) != colour)
-            holder.frameItem(FrameColour(other))->setChecked(false);
-    }
+    m_frameColours->choose(ensureMenuHolder().frameItems(), colour, wasChecked);
 }
 
 void FormZorvik::togglePin()

@@ -11,10 +11,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
+#include <memory>
 
 class ControlEvents;
 class FormZorvikSet;
+class FrameColours;
 class FrmEditer;
 
 class LampButton;
@@ -91,10 +92,6 @@ private:
     void applyLargeUptimeFont();
     void switchDisplayModeByDoubleClick();
 
-    // Frame and pin.
-    void showFrame(FrameColour colour);
-    PictureBox *frameHolder(FrameColour colour) const;
-    int frameNumber() const;
     void togglePin();
 
     // The exit question; true when the answer is Yes.
@@ -146,7 +143,7 @@ private:
     LampButton *m_Image5 = nullptr;
     PictureBox *m_Image6 = nullptr;
     PictureBox *m_Image7 = nullptr;
-    std::array<PictureBox *, frameColourCount> m_frameHolders{}; // Image8 … Image13 by colour
+    std::unique_ptr<FrameColours> m_frameColours; // Image8 … Image13, and what Image1 shows of them
     ColorChoice m_CommonDialog1;
     QTimer *m_Timer1 = nullptr;
     QTimer *m_Timer3 = nullptr;
