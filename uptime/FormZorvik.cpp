@@ -16,6 +16,7 @@
 #include "platform/WindowPlace.h"
 #include "uptime/ControlEvents.h"
 #include "uptime/DisplayMode.h"
+#include "uptime/FocusReturn.h"
 #include "uptime/FormZorvikAccessible.h"
 #include "uptime/FrameColours.h"
 
@@ -170,6 +171,7 @@ void FormZorvik::connectHandlers()
     for (QWidget *control : {static_cast<QWidget *>(m_Label1), static_cast<QWidget *>(m_Label2),
                              static_cast<QWidget *>(m_Image1)})
         m_dragger->attach(control);
+    m_focusReturn = new FocusReturn(this);
     m_placement = new PlacementWatch(this, [this] { return WindowPlace::topLeft(this); });
     connect(m_dragger, &WindowDragger::dragStarted, m_placement, &PlacementWatch::userMoved);
 }
@@ -275,6 +277,7 @@ void FormZorvik::closeEvent(QCloseEvent *event)
         return;
     }
     m_shuttingDown = true;
+    m_focusReturn->stop();
     closeHelpViewer();
     closeMenuHolder();
     saveColours();
@@ -469,14 +472,21 @@ FormZorvikSet &FormZorvik::ensureMenuHolder()
     if (!m_FormZorvikSet) {
         m_FormZorvikSet = new FormZorvikSet;
         FormZorvikSet *holder = m_FormZorvikSet;
-        connect(holder->MnuOption(), &QMenu::aboutToHide, this, &FormZorvik::onMnuOptionAboutToHide);
-        connect(holder, &FormZorvikSet::textColourChosen, this, &FormZorvik::chooseTextColour);
-        connect(holder, &FormZorvikSet::panelColourChosen, this, &FormZorvik::choosePanelColour);
-        connect(holder, &FormZorvikSet::frameColourChosen, this, &FormZorvik::chooseFrameColour);
-        connect(holder, &FormZorvikSet::displaySizeChosen, this, &FormZorvik::switchDisplayModeFromMenu);
-        connect(holder, &FormZorvikSet::helpChosen, this, &FormZorvik::openHelp);
-        connect(holder, &FormZorvikSet::versionChosen, this, &FormZorvik::showAbout);
-        connect(holder, &FormZorvikSet::endChosen, this, &QWidget::close);
+        connect(holder->MnuOption(), &QMenu::aboutToHide, m_focusReturn, &FocusReturn::fireAfterMenu);
+        // Every command runs through the focus return, which finds out by itself whether the
+        // command left a window open.
+        const auto command = [this](void (FormZorvik::*run)()) {
+            return [this, run] { m_focusReturn->runCommand([this, run] { (this->*run)(); }); };
+        };
+        connect(holder, &FormZorvikSet::textColourChosen, this, command(&FormZorvik::chooseTextColour));
+        connect(holder, &FormZorvikSet::panelColourChosen, this, command(&FormZorvik::choosePanelColour));
+        connect(holder, &FormZorvikSet::frameColourChosen, this, [this](FrameColour colour, bool wasChecked) {
+            m_focusReturn->runCommand([&] { chooseFrameColour(colour, wasChecked); });
+        });
+        connect(holder, &FormZorvikSet::displaySizeChosen, this, command(&FormZorvik::switchDisplayModeFromMenu));
+        connect(holder, &FormZorvikSet::helpChosen, this, command(&FormZorvik::openHelp));
+        connect(holder, &FormZorvikSet::versionChosen, this, command(&FormZorvik::showAbout));
+        connect(holder, &FormZorvikSet::endChosen, this, command(&FormZorvik::closeFromMenu));
     }
     return *m_FormZorvikSet;
 }
@@ -497,98 +507,45 @@ void FormZorvik::openOptionsMenuAtWindow()
 
 void FormZorvik::popupOptionsMenu(QPoint at)
 {
-    m_focusedBeforeMenu = isActiveWindow();
-    m_menuCommandOpensWindow = false;
+    m_focusReturn->arm();
     ensureMenuHolder().MnuOption()->popup(at);
-}
-
-void FormZorvik::onMnuOptionAboutToHide()
-{
-    // The menu hides before its command runs; a command that opens a window of its own gives
-    // the focus back when that window closes.
-    QTimer::singleShot(0, this, [this] {
-        if (m_focusedBeforeMenu && !m_menuCommandOpensWindow)
-            returnFocus();
-    });
-}
-
-void FormZorvik::returnFocus()
-{
-    if (m_shuttingDown || !isVisible())
-        return;
-    QWidget *target = focusWidget() ? focusWidget() : this;
-    if (!isActiveWindow()) {
-        // Becoming active focuses the control that had the focus, and says so.
-        activateWindow();
-        return;
-    }
-    // The focus never left this window in the toolkit's view (a popup menu takes none), so a
-    // screen reader that followed the menu is told where the focus is again.
-    target->setFocus(Qt::PopupFocusReason);
-    QAccessibleEvent event(target, QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
 }
 
 void FormZorvik::chooseTextColour()
 {
-    m_menuCommandOpensWindow = true;
     if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
         setTextColour(ColorRef::fromColor(*colour));
-    if (m_focusedBeforeMenu)
-        returnFocus();
 }
 
 void FormZorvik::choosePanelColour()
 {
-    m_menuCommandOpensWindow = true;
     if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
         setPanelColour(ColorRef::fromColor(*colour));
-    if (m_focusedBeforeMenu)
-        returnFocus();
 }
 
 void FormZorvik::openHelp()
 {
-    m_menuCommandOpensWindow = true;
-    m_focusedBeforeViewer = m_focusedBeforeMenu;
-    // Closing the viewer that is open is part of opening the new one, no reason to come back.
-    m_openingHelp = true;
     m_FrmEditer = FrmEditer::openHelp(m_FrmEditer, m_platform, m_settings);
-    m_openingHelp = false;
-    if (m_FrmEditer)
-        m_FrmEditer->installEventFilter(this);
-}
-
-bool FormZorvik::eventFilter(QObject *watched, QEvent *event)
-{
-    // The viewer closes by its own buttons; the focus comes back here if it was the viewer's.
-    if (event->type() == QEvent::Hide && watched == m_FrmEditer && !m_openingHelp) {
-        // A window manager's close may take the focus from the viewer before it closes it; then
-        // no window of the program has it.
-        const bool viewerHadFocus = m_FrmEditer->isActiveWindow() || !QApplication::activeWindow();
-        if (m_focusedBeforeViewer && viewerHadFocus)
-            QTimer::singleShot(0, this, &FormZorvik::returnFocus);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FormZorvik::showAbout()
 {
-    m_menuCommandOpensWindow = true;
     FormZorvikVersion::showAbout(this, panelColour(), textColour(), m_platform);
-    if (m_focusedBeforeMenu)
-        returnFocus();
+}
+
+void FormZorvik::closeFromMenu()
+{
+    close();
 }
 
 bool FormZorvik::confirmExit()
 {
-    const bool focused = isActiveWindow();
+    m_focusReturn->arm();
     const int answer = m_platform.messageBox.show(this, QStringLiteral("終了しますか？"),
                                                   MessageBoxStyle::yesNoQuestionDefaultNo, appTitle());
     if (answer == MessageBoxResult::yes)
         return true;
-    if (focused)
-        returnFocus();
+    m_focusReturn->fire();
     return false;
 }
 

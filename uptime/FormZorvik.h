@@ -15,6 +15,7 @@
 
 class ControlEvents;
 class FormZorvikSet;
+class FocusReturn;
 class FrameColours;
 class FrmEditer;
 
@@ -60,7 +61,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -96,13 +96,9 @@ private:
 
     // The exit question; true when the answer is Yes.
     bool confirmExit();
-    // Gives the focus back to the control that had it, after a menu or another window that was
-    // opened from here has closed, when the uptime window had the focus before.
-    void returnFocus();
     void openOptionsMenu();
     void openOptionsMenuAtWindow();
     void popupOptionsMenu(QPoint at);
-    void onMnuOptionAboutToHide();
     void fitFocusToLayout();
 
     // Commands of the options menu.
@@ -112,6 +108,7 @@ private:
     void switchDisplayModeFromMenu();
     void openHelp();
     void showAbout();
+    void closeFromMenu();
 
     FormZorvikSet &ensureMenuHolder();
     void setPanelColour(ColorRef::Value colour);
@@ -149,6 +146,7 @@ private:
     QTimer *m_Timer3 = nullptr;
     WindowDragger *m_dragger = nullptr;
     PlacementWatch *m_placement = nullptr;
+    FocusReturn *m_focusReturn = nullptr;
 
     QPointer<FormZorvikSet> m_FormZorvikSet;
     QPointer<FrmEditer> m_FrmEditer;
@@ -158,11 +156,6 @@ private:
     qint32 m_SavedLeft = 0;
     qint16 m_TorB = 0;
     bool m_label2AutoSize = false;
-    // Whether the uptime window had the focus when the menu, a box or the viewer opened.
-    bool m_focusedBeforeMenu = false;
-    bool m_menuCommandOpensWindow = false;
-    bool m_focusedBeforeViewer = false;
-    bool m_openingHelp = false;
     bool m_shuttingDown = false;
     bool m_stopGuardShowing = false;
 };
