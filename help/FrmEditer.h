@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <optional>
 
 class PlacementWatch;
@@ -60,30 +61,26 @@ private:
     void setOuterWidthTwips(double twips);
     void fitOuterSizeToFrame();
 
-    // Size steps, copy commands and colours.
-    void shrinkHeight();
-    void growHeight();
-    void shrinkWidth();
-    void growWidth();
+    // A size button (UP, DOWN, NARROW, WIDE), the timer that repeats it while it is held, and
+    // the step it adds to the outer height or width, in twips: negative to shrink.
+    struct SizeButton
+    {
+        QPushButton *button;
+        QTimer *timer;
+        Qt::Orientation side;
+        int step;
+    };
+    std::array<SizeButton, 4> sizeButtons() const;
+    void stepSize(const SizeButton &size);
     void focusText1AfterStep();
     void selectAll();
     void copySelection();
     void copyAll();
     void setText1Colours(ColorRef::Value back, ColorRef::Value fore);
-    ColorRef::Value text1BackColour() const;
-    ColorRef::Value text1ForeColour() const;
 
     // Handlers, named by control and event.
-    void onCommand1Click();
-    void onCommand2Click();
-    void onCommand3Click();
-    void onCommand4Click();
     void onCommand5Click();
     void onCommand6Click();
-    void onTimer1Timer();
-    void onTimer2Timer();
-    void onTimer3Timer();
-    void onTimer4Timer();
     void onMniAllSentakuClick();
     void onMniCopyClick();
     void onMniFontColorClick();

@@ -9,6 +9,7 @@
 #include "controls/LampButton.h"
 #include "controls/PictureBox.h"
 #include "controls/SingleLineBorder.h"
+#include "controls/WidgetColour.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
 #include "platform/PlacementWatch.h"
@@ -513,14 +514,12 @@ void FormZorvik::popupOptionsMenu(QPoint at)
 
 void FormZorvik::chooseTextColour()
 {
-    if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
-        setTextColour(ColorRef::fromColor(*colour));
+    m_CommonDialog1.chooseFor(this, m_platform.colorDialog, m_Label2, QPalette::WindowText);
 }
 
 void FormZorvik::choosePanelColour()
 {
-    if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
-        setPanelColour(ColorRef::fromColor(*colour));
+    m_CommonDialog1.chooseFor(this, m_platform.colorDialog, m_Label1, QPalette::Window);
 }
 
 void FormZorvik::openHelp()
@@ -579,26 +578,22 @@ void FormZorvik::contextMenuEvent(QContextMenuEvent *event)
 
 ColorRef::Value FormZorvik::panelColour() const
 {
-    return ColorRef::fromColor(m_Label1->palette().color(QPalette::Window));
+    return WidgetColour::of(m_Label1, QPalette::Window);
 }
 
 ColorRef::Value FormZorvik::textColour() const
 {
-    return ColorRef::fromColor(m_Label2->palette().color(QPalette::WindowText));
+    return WidgetColour::of(m_Label2, QPalette::WindowText);
 }
 
 void FormZorvik::setPanelColour(ColorRef::Value colour)
 {
-    QPalette palette = m_Label1->palette();
-    palette.setColor(QPalette::Window, ColorRef::toColor(colour));
-    m_Label1->setPalette(palette);
+    WidgetColour::set(m_Label1, QPalette::Window, colour);
 }
 
 void FormZorvik::setTextColour(ColorRef::Value colour)
 {
-    QPalette palette = m_Label2->palette();
-    palette.setColor(QPalette::WindowText, ColorRef::toColor(colour));
-    m_Label2->setPalette(palette);
+    WidgetColour::set(m_Label2, QPalette::WindowText, colour);
 }
 
 void FormZorvik::setLabel2Text(const QString &text)
