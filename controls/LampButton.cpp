@@ -24,6 +24,9 @@ void LampButton::setChecked(bool checked)
 
 void LampButton::press()
 {
+    // A screen reader may still ask a hidden lamp for its action.
+    if (!isVisible())
+        return;
     Q_EMIT activated();
 }
 

@@ -20,7 +20,7 @@ public:
     // Tells a screen reader of the change; the picture is the window's business.
     void setChecked(bool checked);
 
-    // Pressed by a key or by a screen reader's action.
+    // Pressed by a key or by a screen reader's action; a hidden lamp does nothing.
     void press();
 
 Q_SIGNALS:

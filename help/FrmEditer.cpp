@@ -41,11 +41,6 @@ constexpr int text1LoadTop = 500;
 // The first opening fills this fraction of the screen.
 constexpr double screenShare = 1.1;
 
-// The smallest outer size a stored size opens at: the toolbar's width, and the first whole
-// pixel above the height at which the layout fits the text box below the toolbar.
-constexpr int minOuterWidth = 3525;
-constexpr int minOuterHeight = 2010;
-
 // Layout: a window taller than this gets the text box refitted below the toolbar.
 constexpr int layoutMinOuterHeight = 2000;
 constexpr int layoutText1Top = 1200;
@@ -57,6 +52,13 @@ constexpr int widthStep = 1500;
 constexpr int shrinkHeightFrom = 3000; // outer height
 constexpr int shrinkWidthFrom = 3645;  // inner width
 constexpr int repeatIntervalMs = 100;
+
+// A stored size opens as stored from the smallest that UP and NARROW make up to the larger of
+// the 16-bit range and twice the whole desktop, which DOWN and WIDE reach past the screen's
+// edge. Beyond that it is damage, bounded by the screen.
+constexpr int smallestStoredHeight = shrinkHeightFrom - heightStep;
+constexpr int smallestStoredWidth = shrinkWidthFrom - widthStep;
+constexpr double largestStoredInDesktops = 2;
 
 constexpr double windowFontPoints = 12;
 constexpr double picture1FontPoints = 12;
@@ -85,9 +87,13 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     return button;
 }
 
-double boundedOuter(qint64 stored, int smallest, double largest)
+// One side of a stored size, in twips: as stored within what the user can make (from `smallest`
+// to `userLargest`), else `damagedLargest`, what the screen holds.
+double restoredOuter(qint64 stored, int smallest, double userLargest, double damagedLargest)
 {
-    return std::max(double(smallest), std::min(double(stored), largest));
+    if (stored > std::max<double>(Int16::max, userLargest))
+        return std::max<double>(smallest, damagedLargest);
+    return std::max<double>(smallest, stored);
 }
 
 QTimer *makeRepeatTimer(QObject *parent, const char *name)
@@ -245,16 +251,23 @@ void FrmEditer::load()
 void FrmEditer::restoreStoredSize(const QPoint &at)
 {
     // A damaged size would open a window of thousands of screens: it is bounded by the free
-    // area of the screen the viewer opens on, and kept large enough to lay out.
-    const QSize wanted(Twips::toPixels(std::max<double>(m_SavedWidth, minOuterWidth)),
-                       Twips::toPixels(std::max<double>(m_SavedHeight, minOuterHeight)));
+    // area of the screen the viewer opens on.
+    const QList<QRect> screens = m_platform.screens.geometries();
+    QRect desktop;
+    for (const QRect &screen : screens)
+        desktop |= screen;
+    const QSize wanted(Twips::toPixels(std::max<double>(m_SavedWidth, smallestStoredWidth)),
+                       Twips::toPixels(std::max<double>(m_SavedHeight, smallestStoredHeight)));
     const QList<QRect> areas = m_platform.screens.availableGeometries();
     // Off every screen, it opens on the primary one.
-    const qsizetype screen =
-        std::max<qsizetype>(0, ScreenFit::screenOf(QRect(at, wanted), m_platform.screens.geometries()));
+    const qsizetype screen = std::max<qsizetype>(0, ScreenFit::screenOf(QRect(at, wanted), screens));
     const QRect area = screen < areas.size() ? areas[screen] : QRect(QPoint(), m_platform.screens.primarySize());
-    setOuterHeightTwips(boundedOuter(m_SavedHeight, minOuterHeight, Twips::fromPixels(area.height())));
-    setOuterWidthTwips(boundedOuter(m_SavedWidth, minOuterWidth, Twips::fromPixels(area.width())));
+    setOuterHeightTwips(restoredOuter(m_SavedHeight, smallestStoredHeight,
+                                      largestStoredInDesktops * Twips::fromPixels(desktop.height()),
+                                      Twips::fromPixels(area.height())));
+    setOuterWidthTwips(restoredOuter(m_SavedWidth, smallestStoredWidth,
+                                     largestStoredInDesktops * Twips::fromPixels(desktop.width()),
+                                     Twips::fromPixels(area.width())));
 }
 
 void FrmEditer::showHelpFile()

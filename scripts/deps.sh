@@ -1,7 +1,7 @@
 # Shared by ./run and ./test: installs the Debian packages that are missing, or, when not
 # root, prints the apt-get line that would and stops.
 
-BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6-qpa-plugins
+BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev libsm-dev qt6-qpa-plugins
     qt6-translations-l10n fonts-ipafont-mincho fonts-ipafont-gothic"
 HEADLESS_PACKAGES="xvfb openbox x11-utils imagemagick"
 # Orca and its speech, for the screen-reader session (tests/e2e/test_orca.py, orca_session.py).
@@ -10,7 +10,7 @@ ORCA_PACKAGES="orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 ninja-build dpkg-dev xz-utils patch wine64 nsis
     zip unzip xvfb openbox"
 TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
-    lintian appstream groff-base man-db icewm"
+    lintian appstream groff-base man-db icewm wmctrl"
 
 ensure_packages() {
     local missing=()

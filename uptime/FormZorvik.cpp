@@ -270,14 +270,8 @@ void FormZorvik::showAtSavedPlace()
 
 void FormZorvik::closeEvent(QCloseEvent *event)
 {
-    // A close that the user asks of the window manager (Alt+F4, a task list) is confirmed as
-    // the right press on the plate is; the program's own closes, other programs' and the
-    // system's are not.
-    if (!m_shuttingDown && m_closeRequests.askedByUser(*this, *event) && !confirmExit()) {
-        event->ignore();
-        return;
-    }
-    m_shuttingDown = true;
+    // Every close ends the program at once, whoever asks for it (the menu, the window manager,
+    // another program, the end of the session): only the right press on the plate asks first.
     m_focusReturn->stop();
     closeHelpViewer();
     closeMenuHolder();
@@ -361,6 +355,7 @@ void FormZorvik::saveSettingsAsTheyStand()
 void FormZorvik::applyFramedLayout()
 {
     m_Image2->setVisible(true);
+    m_Image5->setVisible(true);
     QFont font = m_Label2->font();
     font.setPointSizeF(framedFontPoints);
     font.setBold(true);
@@ -379,6 +374,9 @@ void FormZorvik::applyFramedLayout()
 void FormZorvik::applyCompactLayout()
 {
     m_Image2->setVisible(false);
+    // The pin lies outside the shrunken window; hidden, a screen reader neither shows nor
+    // presses it, so its state stays until the framed look returns.
+    m_Image5->setVisible(false);
     QFont font = m_Label2->font();
     font.setPointSizeF(compactFontPoints);
     font.setBold(false);
@@ -555,9 +553,9 @@ void FormZorvik::keyPressEvent(QKeyEvent *event)
     if (shiftF10) {
         openOptionsMenuAtWindow();
     } else if (altF4) {
-        // Reaches the program only where the window manager leaves the key to it.
-        if (confirmExit())
-            close();
+        // Reaches the program only where the window manager leaves the key to it; it closes
+        // the gadget as the window manager's Alt+F4 does.
+        close();
     } else {
         QWidget::keyPressEvent(event);
         return;

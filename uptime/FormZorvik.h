@@ -2,7 +2,6 @@
 
 #include "app/ColorRef.h"
 #include "controls/ColorChoice.h"
-#include "platform/CloseRequests.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "uptime/FrameColour.h"
@@ -97,7 +96,7 @@ private:
     // The pin lamp's click: on top or not (TorB).
     void togglePin();
 
-    // The exit question; true when the answer is Yes.
+    // The exit question of the right press on the plate; true when the answer is Yes.
     bool confirmExit();
 
     // The options menu: at the pointer, or over the time for the keyboard.
@@ -133,7 +132,6 @@ private:
     void onImage5Click();
 
     Platform m_platform;            // the operating system's services, doubles under test
-    CloseRequests m_closeRequests;  // tells the user's closes from the system's
     Settings m_settings;            // the WIN_ZORVIK store, read at startup, written at shutdown
     UptimeClock m_clock;            // hours, minutes and seconds since boot, and their caption
 
@@ -164,6 +162,5 @@ private:
     qint32 m_SavedLeft = 0;
     qint16 m_TorB = 0;          // the pin: 0 on top, 1 normal; other stored values disable it
     bool m_label2AutoSize = false;   // compact look: the time's label fits its text
-    bool m_shuttingDown = false;     // the shutdown has begun: no question, no focus return
     bool m_stopGuardShowing = false; // the 1128-hour box is up: shown once only
 };

@@ -217,6 +217,8 @@ class Display:
         # The program must choose X11 itself, as on a plain X session.
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("QT_QPA_PLATFORM", None)
+        # Nor the session manager of the desktop the tests run on, if any.
+        env.pop("SESSION_MANAGER", None)
         # With no session bus, libdbus would start a dbus-daemon per client that outlives the test.
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.workdir, "no-session-bus")
         self.env = env
@@ -412,9 +414,9 @@ def colorref_to_rgb(value):
 class Gadget:
     """One run of the program."""
 
-    def __init__(self, display, path, config_home, runtime_dir, logdir, run_number, wait=True):
+    def __init__(self, display, path, config_home, runtime_dir, logdir, run_number, wait=True, extra_env=None):
         self.display = display
-        env = dict(display.env)
+        env = dict(display.env, **(extra_env or {}))
         env["XDG_CONFIG_HOME"] = config_home
         env["XDG_RUNTIME_DIR"] = runtime_dir
         self.log_path = os.path.join(logdir, "virelta-%d.log" % run_number)
@@ -527,6 +529,15 @@ class Gadget:
         finally:
             _children.discard(self.proc)
 
+    def wait_exit_unasked(self, how, timeout=10.0):
+        """Waits for the program to end, failing should it show its question on the way."""
+        def ended():
+            if self.display.search("--pid", str(self.proc.pid), "--name", title_pattern(APP_TITLE)):
+                raise AssertionError("%s brought up a question" % how)
+            return not self.running
+        wait_until(ended, timeout=timeout, message="the program still runs after %s" % how)
+        return self.wait_exit()
+
     def terminate(self, sig=signal.SIGTERM):
         self.proc.send_signal(sig)
         return self.wait_exit()
@@ -600,9 +611,9 @@ class GadgetTestCase(unittest.TestCase):
         self.config_home = tempfile.mkdtemp(prefix="config-", dir=self.test_dir)
         self.runtime_dir = tempfile.mkdtemp(prefix="runtime-", dir=self.test_dir)
 
-    def launch(self):
+    def launch(self, extra_env=None):
         run = Gadget(self.display, self.program, self.config_home, self.runtime_dir, self.test_dir,
-                     len(self.runs) + 1, wait=False)
+                     len(self.runs) + 1, wait=False, extra_env=extra_env)
         self.runs.append(run)  # first, so that its output is kept even if it never shows
         run.wait_mapped()
         return run

@@ -37,7 +37,7 @@ STEPS = (
     ("Shift+F10", "shift+F10", r""),
     ("Down in the menu", "Down", r"カラー"),
     ("Escape", "Escape", r"常に手前に表示 check box checked"),
-    ("Alt+F4", "alt+F4", r"終了しますか？"),
+    ("right press on the plate", lambda session: session.gadget.click(harness.PLATE, button=3), r"終了しますか？"),
     ("where am I in the question", "KP_Enter", r"いいえ\(N\) push button.*終了しますか？"),
     ("Escape (No)", "Escape", r"常に手前に表示 check box"),
     ("where am I", "KP_Enter", r"常に手前に表示 check box checked"),
@@ -175,6 +175,17 @@ class Session:
         said += self.since()
         return said, self.heard(expected, said)
 
+    def gadget_ended(self, timeout=10):
+        """What shows that the gadget ended through its shutdown, or None."""
+        try:
+            status = self.gadget.wait_exit(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+        settings = os.path.join(self.display.env["XDG_CONFIG_HOME"], harness.SETTINGS_FILE)
+        if status != 0 or not os.path.exists(settings):
+            return None
+        return "exit status 0, %s written" % harness.SETTINGS_FILE
+
     def stop(self):
         for proc in reversed(self.procs):
             if proc.poll() is None:
@@ -210,6 +221,12 @@ def run_session(program, report=print):
         with open(session.log, encoding="utf-8", errors="replace") as f:
             if "[popup menu | オプション]" not in f.read():
                 failed.append(("the popup's title", "[popup menu | オプション]", []))
+        # Alt+F4 on the gadget ends it at once, as it closes every window, with its settings saved.
+        session.display.keys("alt+F4")
+        ended = session.gadget_ended()
+        report("%s %-36s %s" % ("ok  " if ended else "FAIL", "Alt+F4 (the gadget)", ended or "still running"))
+        if not ended:
+            failed.append(("Alt+F4 (the gadget)", "exit status 0, the settings saved", []))
     finally:
         session.stop()
     return failed, session.log

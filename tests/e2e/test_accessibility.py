@@ -121,19 +121,26 @@ class AccessibilityTest(harness.GadgetTestCase):
         self.display.keys("Escape")
         wait_until(lambda: self.focused() == "オプション", timeout=5, message="the focus did not return to the lamp")
 
-        # Alt+F4 asks first; No keeps the gadget, with the focus where it was.
+        # Alt+F4 closes it as it closes every window, and the settings are saved.
         self.display.keys("alt+F4")
-        wait_until(lambda: any(o.role == "alert" and "終了しますか？" in o.description
-                               for o in harness.accessible_objects(self.display)),
-                   timeout=5, message="Alt+F4 showed no question with its text as description")
-        self.display.keys("alt+n")
-        wait_until(lambda: self.focused() == "オプション", timeout=5, message="the focus did not come back after No")
-        self.assertTrue(run.running)
-        self.display.keys("alt+F4")
-        wait_until(lambda: any(o.role == "alert" for o in harness.accessible_objects(self.display)), timeout=5)
-        self.display.keys("alt+y")
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(self.settings().get("TEVO_TorB"), "1")
+
+    def test_the_lamps_of_the_compact_look_are_hidden_and_do_nothing(self):
+        self.seed_settings(TEVO_BigSmall=1)
+        run = self.launch()
+        self.one(APP)
+        for name, action in (("常に手前に表示", "Toggle"), ("オプション", "Press")):
+            with self.subTest(lamp=name):
+                lamp = self.one(name)
+                self.assertNotIn("showing", lamp.states, "the hidden lamp shows at %s" % (lamp.box,))
+                # The action returns once the program has done it.
+                harness.accessible_action(self.display, name, action)
+                self.assertFalse(run.popups(), "the hidden options lamp opened the menu")
+                self.assertIn("checked", self.objects()["常に手前に表示"].states)
+        self.assertIn("_NET_WM_STATE_ABOVE", run.net_wm_state())
+        self.assertEqual(run.terminate(), 0)
+        self.assertEqual((self.settings().get("TEVO_TorB"), self.settings().get("TEVO_BigSmall")), ("0", "1"))
 
     def test_the_focus_comes_back_after_the_about_box_and_the_viewer(self):
         run = self.launch()

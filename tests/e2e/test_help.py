@@ -89,10 +89,9 @@ class HelpTest(harness.GadgetTestCase):
         time.sleep(0.3)
         self.assertTrue(run.running, "closing the help viewer ended the program")
         again = self.open_help(run)
-        # Grown past the bottom of the screen, it reopens as tall as the screen's free area.
-        _, _, top, bottom = self.display.frame_extents(again) or (0, 0, 0, 0)
-        bounded = before_close[:3] + (min(before_close[3], SCREEN_HEIGHT - top - bottom),)
-        self.assertEqual(self.settled_geometry(again), bounded, "the viewer reopened elsewhere")
+        # Grown past the bottom of the screen, it reopens as the user left it.
+        self.assertGreater(before_close[1] + before_close[3], SCREEN_HEIGHT, "DOWN did not pass the screen's edge")
+        self.assertEqual(self.settled_geometry(again), before_close, "the viewer reopened at another place or size")
         self.assertEqual(run.terminate(), 0)
         stored = self.settings()
         self.assertEqual(stored.get("BackColor"), "8421376")

@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """The uptime window as the user meets it: where and how it opens, dragging, the exit question,
-and every way of closing it keeping its place for the next start."""
+and every way of closing it ending it at once and keeping its place for the next start."""
 
 import os
+import select
 import signal
+import subprocess
 import sys
 import time
+import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -94,34 +97,79 @@ class WindowTest(harness.GadgetTestCase):
                 self.assertTrue(ON_TOP_AND_HIDDEN <= run.net_wm_state())
         self.assertFalse(os.path.exists(self.settings_path), "answering No wrote the settings")
 
-    def test_every_close_saves_the_place_and_the_next_start_reopens_there(self):
+    def test_every_close_ends_it_at_once_and_the_next_start_reopens_where_it_was(self):
         def answer_yes(run):
             self.ask_to_exit(run)
             self.display.keys("alt+y")
             return run.wait_exit()
 
-        def by_signal(sig):
-            return lambda run: run.terminate(sig)
+        def focused(run):
+            self.display.run(["xdotool", "windowactivate", "--sync", str(run.wid)])
 
-        # Each row drags from the origin, closes one way, and checks the file and the next start.
+        def by_alt_f4(run):
+            focused(run)
+            self.display.keys("alt+F4")
+
+        def by_window_menu(run):
+            # The window manager's own menu for the window, and its last item, Close.
+            focused(run)
+            shown = len(self.display.search("--name", ""))
+            self.display.keys("alt+space")
+            wait_until(lambda: len(self.display.search("--name", "")) > shown, timeout=5,
+                       message="the window manager's menu did not open")
+            self.display.keys("Up", "Return")
+
+        def by_wmctrl(run):
+            # Asks the window manager to close it, as a task list does.
+            self.display.run(["wmctrl", "-i", "-c", hex(run.wid)])
+
+        def by_signal(sig):
+            return lambda run: run.proc.send_signal(sig)
+
+        session = []
+
+        def by_end_of_session(run):
+            session[0].end()
+
+        # Each row drags from the origin, closes one way, and checks that it asked nothing
+        # (but the plate's question), the file, and the next start.
         cases = (
             ("Yes to the exit question", answer_yes, [(PLATE, 300, 200)], False),
+            ("Alt+F4", by_alt_f4, [(PLATE, 280, 190)], False),
+            ("the window manager's menu", by_window_menu, [(PLATE, 350, 120)], False),
+            ("wmctrl -c", by_wmctrl, [(TEXT, 123, 456)], False),
             ("SIGTERM", by_signal(signal.SIGTERM), [(PLATE, 420, 333)], False),
             ("SIGINT", by_signal(signal.SIGINT), [(TEXT, 611, 47)], False),
             # Partly off the left and top edges: negative positions are kept, not rescued.
             ("SIGHUP, off the top-left corner", by_signal(signal.SIGHUP),
              [(PLATE, 300, 200), (PLATE_RIGHT, -360, -230)], True),
+            ("the end of the session", by_end_of_session, [(PLATE, 500, 300)], False),
         )
         for how, close, drags, off_top_left in cases:
             with self.subTest(close=how):
+                # A row that failed leaves its run behind, in the way of the next one's drag.
+                for left in self.runs:
+                    if left.running:
+                        left.kill()
                 self.fresh_settings()
-                run = self.launch()
+                if close is by_end_of_session:
+                    session[:] = [SessionManager(self.display, self.test_dir)]
+                    self.addCleanup(session[0].stop)
+                    run = self.launch(extra_env=session[0].env)
+                    session[0].wait_for("registered")
+                else:
+                    run = self.launch()
                 for place, dx, dy in drags:
                     self.wait_geometry(run, run.drag(place, dx, dy) + FRAMED_SIZE)
                 x, y, _, _ = run.geometry()
                 if off_top_left:
                     self.assertTrue(x < 0 and y < 0, "the drag left the window at %s" % ((x, y),))
-                self.assertEqual(close(run), 0, "exit status after %s" % how)
+                if close is answer_yes:
+                    status = close(run)
+                else:
+                    close(run)
+                    status = run.wait_exit_unasked(how)
+                self.assertEqual(status, 0, "exit status after %s" % how)
                 stored = self.settings()
                 self.assertEqual((stored.get("TEVO_Left"), stored.get("TEVO_Top")),
                                  (str(x * TWIPS_PER_PIXEL), str(y * TWIPS_PER_PIXEL)))
@@ -134,6 +182,44 @@ class WindowTest(harness.GadgetTestCase):
                 self.assertEqual(again.geometry(), (x, y) + FRAMED_SIZE, "where the next start opens")
                 wait_until(lambda: ON_TOP_AND_HIDDEN <= again.net_wm_state(), timeout=3)
                 again.kill()
+
+
+class SessionManager:
+    """The session manager of tests/fixtures/: programs started with `env` join its session,
+    and end() ends the session as a log-out does."""
+
+    def __init__(self, display, workdir):
+        path = os.environ.get("VIRELTA_FIXTURE_SM") or os.path.join(
+            os.environ.get("VIRELTA_BUILD_DIR") or os.path.join(harness.REPO, "build"), "tests", "session-manager")
+        if not os.access(path, os.X_OK):
+            raise unittest.SkipTest("the fixture session manager %s is not built" % path)
+        self.log_path = os.path.join(workdir, "session-manager.log")
+        with open(self.log_path, "wb") as log:
+            self.proc = harness._spawn([path], env=display.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                       stderr=log)
+        self.lines = []
+        self.env = dict([self._line().split("=", 1)])
+
+    def _line(self, timeout=10):
+        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
+        line = self.proc.stdout.readline().decode().strip() if ready else ""
+        if not line:
+            raise AssertionError("the session manager said nothing within %d s; it ended with %s"
+                                 % (timeout, self.proc.poll()))
+        return line
+
+    def wait_for(self, what, timeout=10):
+        while what not in self.lines:
+            self.lines.append(self._line(timeout))
+
+    def end(self):
+        self.proc.stdin.write(b"end\n")
+        self.proc.stdin.flush()
+
+    def stop(self):
+        self.proc.stdin.close()
+        harness._stop(self.proc)
+        self.proc.stdout.close()
 
 
 if __name__ == "__main__":

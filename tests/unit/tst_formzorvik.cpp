@@ -2,10 +2,12 @@
 #include "tests/doubles/FormFixture.h"
 
 #include <QAccessible>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QtTest>
 
-// The uptime window's life: startup from empty and seeded stores, the shutdown writes, the
-// exit confirmation, the stop guard, the refresh and its large-uptime font, dragging.
+// The uptime window's life: startup from empty and seeded stores, the shutdown writes, every
+// close and the exit confirmation, the stop guard, the refresh and its large-uptime font, dragging.
 class tst_FormZorvik : public QObject
 {
     Q_OBJECT
@@ -23,8 +25,8 @@ private Q_SLOTS:
     void shutdownWritesWhereTheWindowIs_data();
     void shutdownWritesWhereTheWindowIs();
     void shutdownEndsEvenWhenTheStoreFails();
-    void exitConfirmation_data();
-    void exitConfirmation();
+    void everyCloseEndsAndOnlyThePlateAsks_data();
+    void everyCloseEndsAndOnlyThePlateAsks();
     void stopGuard_data();
     void stopGuard();
     void refreshFollowsTheTickCounter();
@@ -183,30 +185,53 @@ void tst_FormZorvik::shutdownEndsEvenWhenTheStoreFails()
     QCOMPARE(f->tp.process.endedWith, std::optional<int>(0));
 }
 
-void tst_FormZorvik::exitConfirmation_data()
+void tst_FormZorvik::everyCloseEndsAndOnlyThePlateAsks_data()
 {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer"); // to the question, should one be asked
+    QTest::addColumn<bool>("asks");
     QTest::addColumn<bool>("ends");
 
-    QTest::newRow("yes closes") << int(MessageBoxResult::yes) << true;
-    QTest::newRow("no keeps running") << int(MessageBoxResult::no) << false;
+    const int yes = int(MessageBoxResult::yes);
+    const int no = int(MessageBoxResult::no);
+    QTest::newRow("right press on the plate, Yes") << "plate" << yes << true << true;
+    QTest::newRow("right press on the plate, No") << "plate" << no << true << false;
+    // The rest end at once: a question, answered No, would keep the program running.
+    QTest::newRow("Alt+F4 reaching the window") << "alt+f4" << no << false << true;
+    QTest::newRow("the window manager's close") << "window manager" << no << false << true;
+    QTest::newRow("the program's own close") << "program" << no << false << true;
 }
 
-void tst_FormZorvik::exitConfirmation()
+void tst_FormZorvik::everyCloseEndsAndOnlyThePlateAsks()
 {
+    QFETCH(QString, how);
     QFETCH(int, answer);
+    QFETCH(bool, asks);
     QFETCH(bool, ends);
 
     FormZorvik &form = f->start();
     f->tp.messageBox.answer = answer;
-    QTest::mousePress(f->image("Image1"), Qt::RightButton, {}, QPoint(5, 45));
+    if (how == QLatin1String("plate")) {
+        QTest::mousePress(f->image("Image1"), Qt::RightButton, {}, QPoint(5, 45));
+    } else if (how == QLatin1String("alt+f4")) {
+        QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
+    } else if (how == QLatin1String("window manager")) {
+        // As the window system delivers a close request to the native window.
+        QCloseEvent request;
+        QApplication::sendEvent(form.windowHandle(), &request);
+    } else {
+        form.close();
+    }
 
-    QCOMPARE(f->tp.messageBox.shown.size(), 1);
-    QCOMPARE(f->tp.messageBox.shown[0].text, QStringLiteral("終了しますか？"));
-    QCOMPARE(f->tp.messageBox.shown[0].style, 292);
-    QCOMPARE(f->tp.messageBox.shown[0].caption, QStringLiteral("Virelta for Windows95"));
-    QCOMPARE(f->tp.process.endedWith.has_value(), ends);
-    QCOMPARE(f->tp.store.writeOrder.isEmpty(), !ends);
+    QCOMPARE(f->tp.messageBox.shown.size(), asks ? 1 : 0);
+    if (asks) {
+        QCOMPARE(f->tp.messageBox.shown[0].text, QStringLiteral("終了しますか？"));
+        QCOMPARE(f->tp.messageBox.shown[0].style, 292);
+        QCOMPARE(f->tp.messageBox.shown[0].caption, QStringLiteral("Virelta for Windows95"));
+    }
+    QCOMPARE(f->tp.process.endedWith, ends ? std::optional<int>(0) : std::nullopt);
+    QCOMPARE(f->tp.store.writeOrder.size(), ends ? 7 : 0);
+    QCOMPARE(f->tp.store.flushes, ends ? 1 : 0);
     QCOMPARE(form.isVisible(), !ends);
 }
 

@@ -411,23 +411,34 @@ void tst_FrmEditer::storedSizeIsBounded_data()
     // A panel along the bottom of the screen.
     const QList<QRect> oneWithPanel{QRect(0, 0, 1920, 1040)};
     const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 800)};
+    const QList<QRect> small{QRect(0, 0, 1280, 800)};
     const int huge = 2000000000;
-    // The smallest: the toolbar's width, and the first pixel above the layout's 2000 twips.
-    const QSize smallest(235, 134);
+    // The smallest that NARROW and UP make: 2145 twips wide and 2200 high.
+    const QSize smallest(143, 147);
 
     QTest::newRow("inside the bounds, as stored") << one << one << 6000 << 4500 << QPoint(100, 50) << QSize(400, 300);
+    // DOWN grows the viewer past the screen's edge, and the next opening keeps that.
+    QTest::newRow("taller than the screen, made by DOWN") << small << small << 6000 << 20000 << QPoint(100, 50)
+                                                        << QSize(400, 1333);
+    QTest::newRow("wider than the screen, within twice the desktop") << one << oneWithPanel << 45000 << 4500
+                                                                   << QPoint(100, 50) << QSize(3000, 300);
+    QTest::newRow("wider than both screens, within twice the desktop") << two << two << 90000 << 4500
+                                                                     << QPoint(100, 50) << QSize(6000, 300);
+    QTest::newRow("the 16-bit range on a small screen") << small << small << 32767 << 32767 << QPoint(0, 0)
+                                                      << QSize(2184, 2184);
+    QTest::newRow("beyond 16 bits and twice a small screen") << small << small << 6000 << 60000 << QPoint(100, 50)
+                                                           << QSize(400, 800);
+    QTest::newRow("beyond twice the desktop's width") << one << oneWithPanel << 57615 << 4500 << QPoint(100, 50)
+                                                    << QSize(1920, 300);
     QTest::newRow("damaged, bounded by the free area") << one << oneWithPanel << huge << huge << QPoint(100, 50)
                                                       << QSize(1920, 1040);
-    QTest::newRow("wider than the screen only") << one << oneWithPanel << 45000 << 4500 << QPoint(100, 50)
-                                               << QSize(1920, 300);
-    QTest::newRow("the free area exactly") << one << oneWithPanel << 28800 << 15600 << QPoint(0, 0)
-                                          << QSize(1920, 1040);
-    QTest::newRow("bounded by the screen it opens on") << two << two << huge << huge << QPoint(2000, 100)
-                                                      << QSize(1280, 800);
-    QTest::newRow("too small to lay out") << one << one << 15 << 15 << QPoint(100, 50) << smallest;
+    QTest::newRow("damaged, bounded by the screen it opens on") << two << two << huge << huge << QPoint(2000, 100)
+                                                               << QSize(1280, 800);
+    QTest::newRow("as NARROW leaves it") << one << one << 2200 << 4500 << QPoint(100, 50) << QSize(147, 300);
+    QTest::newRow("the smallest exactly") << one << one << 2145 << 2200 << QPoint(100, 50) << smallest;
+    QTest::newRow("too small for the size steps") << one << one << 15 << 15 << QPoint(100, 50) << smallest;
     QTest::newRow("negative") << one << one << -3000 << -3000 << QPoint(100, 50) << smallest;
-    QTest::newRow("only a height stored") << one << one << 0 << 4500 << QPoint(100, 50) << QSize(235, 300);
-    QTest::newRow("the smallest exactly") << one << one << 3525 << 2010 << QPoint(100, 50) << smallest;
+    QTest::newRow("only a height stored") << one << one << 0 << 4500 << QPoint(100, 50) << QSize(143, 300);
 }
 
 void tst_FrmEditer::storedSizeIsBounded()
@@ -445,6 +456,8 @@ void tst_FrmEditer::storedSizeIsBounded()
     openHelp();
     QVERIFY(m_viewer->isVisible());
     QCOMPARE(outerSize(m_viewer), outer);
+    // However damaged the store, the window's pixels take no more than a few hundred MB.
+    QVERIFY(qint64(outer.width()) * outer.height() * 4 < qint64(400) * 1024 * 1024);
 }
 
 void tst_FrmEditer::storedPlaceIsRescued_data()

@@ -29,9 +29,9 @@ private Q_SLOTS:
     void keysOpenTheMenuAtTheWindow_data();
     void keysOpenTheMenuAtTheWindow();
     void tabGoesBetweenTheLampsOnlyInTheFramedLook();
+    void compactLookHidesTheLampsFromScreenReaders_data();
+    void compactLookHidesTheLampsFromScreenReaders();
     void onlyAKeyboardFocusIsDrawn();
-    void altF4AsksBeforeItCloses_data();
-    void altF4AsksBeforeItCloses();
     void helpTextLinesAreWhereTheyAreDrawn();
     void helpTextLineBoundaries();
 
@@ -223,6 +223,50 @@ void tst_KeyboardAccess::tabGoesBetweenTheLampsOnlyInTheFramedLook()
     QCOMPARE(form.focusWidget(), options);
 }
 
+void tst_KeyboardAccess::compactLookHidesTheLampsFromScreenReaders_data()
+{
+    QTest::addColumn<QString>("lamp");
+    QTest::addColumn<bool>("storedCompact"); // else switched to compact from the menu
+
+    QTest::newRow("options lamp, stored compact") << "Image2" << true;
+    QTest::newRow("pin, stored compact") << "Image5" << true;
+    QTest::newRow("options lamp, switched to compact") << "Image2" << false;
+    QTest::newRow("pin, switched to compact") << "Image5" << false;
+}
+
+void tst_KeyboardAccess::compactLookHidesTheLampsFromScreenReaders()
+{
+    QFETCH(QString, lamp);
+    QFETCH(bool, storedCompact);
+
+    if (storedCompact)
+        f->seed("TEVO_BigSmall", 1);
+    FormZorvik &form = f->start();
+    if (!storedCompact)
+        f->item("MnuSmall")->trigger();
+    QVERIFY(form.isVisible());
+    const bool pin = lamp == QLatin1String("Image5");
+    QAccessibleInterface *iface = accessible(f->image(lamp.toLatin1().constData()));
+    const QString action = pin ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction();
+
+    QVERIFY(iface->state().invisible);
+    iface->actionInterface()->doAction(action);
+    QCoreApplication::processEvents();
+    QVERIFY(!optionsMenu()->isVisible());
+    QCOMPARE(form.TorB(), qint16(0));
+    QCOMPARE(f->tp.stacking.onTopCalls, QList<bool>{true});
+    QVERIFY(iface->state().checked == pin);
+
+    // Back in the framed look the same action works again.
+    f->item("MnuSmall")->trigger();
+    QVERIFY(!iface->state().invisible);
+    iface->actionInterface()->doAction(action);
+    if (pin)
+        QCOMPARE(form.TorB(), qint16(1));
+    else
+        QTRY_VERIFY(optionsMenu()->isVisible());
+}
+
 void tst_KeyboardAccess::onlyAKeyboardFocusIsDrawn()
 {
     FormZorvik &form = f->start();
@@ -244,37 +288,6 @@ void tst_KeyboardAccess::onlyAKeyboardFocusIsDrawn()
     QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
     QCOMPARE(form.focusWidget(), pin);
     QVERIFY(pin->grab().toImage() != unfocused);
-}
-
-void tst_KeyboardAccess::altF4AsksBeforeItCloses_data()
-{
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("ends");
-
-    QTest::newRow("yes closes") << int(MessageBoxResult::yes) << true;
-    QTest::newRow("no keeps running") << int(MessageBoxResult::no) << false;
-}
-
-void tst_KeyboardAccess::altF4AsksBeforeItCloses()
-{
-    QFETCH(int, answer);
-    QFETCH(bool, ends);
-
-    FormZorvik &form = f->start();
-    f->tp.messageBox.answer = answer;
-    QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
-
-    QCOMPARE(f->tp.messageBox.shown.size(), 1);
-    QCOMPARE(f->tp.messageBox.shown[0].text, QStringLiteral("終了しますか？"));
-    QCOMPARE(f->tp.messageBox.shown[0].style, 292);
-    QCOMPARE(f->tp.process.endedWith.has_value(), ends);
-    QCOMPARE(form.isVisible(), !ends);
-    if (!ends) {
-        // The program's own close, as from the menu, asks nothing.
-        form.close();
-        QCOMPARE(f->tp.messageBox.shown.size(), 1);
-        QVERIFY(f->tp.process.endedWith.has_value());
-    }
 }
 
 namespace {

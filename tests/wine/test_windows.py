@@ -6,8 +6,9 @@ folder, and the installer.
 
 Where Wine stands in for Windows: HWND_TOPMOST and the tool window reach the X window as
 _NET_WM_STATE_ABOVE and _NET_WM_STATE_SKIP_TASKBAR; the caption grab becomes a move by the window
-manager; taskkill without /F sends the close message, as on Windows; `wineboot --end-session`
-sends WM_QUERYENDSESSION and WM_ENDSESSION, as the end of a Windows session does.
+manager; Alt+F4 and the window manager's close reach the program as the system's close command;
+taskkill without /F sends the close message, as on Windows; `wineboot --end-session` sends
+WM_QUERYENDSESSION and WM_ENDSESSION, as the end of a Windows session does.
 """
 
 import os
@@ -111,26 +112,6 @@ class WindowsWindowTest(WineTestCase):
         image = self.screenshot(again, "windows-reopened.png")
         self.assertTrue(is_red(plate_colour(image)), "after a restart the plate is %s" % (plate_colour(image),))
 
-    def test_alt_f4_asks_first_and_a_close_from_another_program_does_not(self):
-        # Alt+F4 reaches the window manager, and Wine hands the program the system's close
-        # command (SC_CLOSE), as Windows does for Alt+F4; taskkill sends the bare close message.
-        run = self.launch()
-        self.wait_geometry(run, (0, 0) + FRAMED_SIZE, msg="first start")
-        # A click gives the tool window the focus, as on Windows.
-        run.click(TEXT)
-        active = lambda: self.display.run(["xdotool", "getactivewindow"], check=False).stdout.strip()
-        wait_until(lambda: active() == str(run.wid), timeout=5,
-                   message="a click on the time did not give the window the focus")
-        self.display.keys("alt+F4")
-        box = run.wait_for_window(harness.APP_TITLE, timeout=10)
-        self.display.keys("alt+n")
-        run.wait_gone(box)
-        time.sleep(0.5)
-        self.assertTrue(run.running, "No after Alt+F4 ended the program")
-        self.assertEqual(self.registry(), {}, "answering No wrote the settings")
-        wine(self.display.env, "taskkill", "/IM", "virelta.exe", check=False)
-        self.assertEqual(run.wait_exit(timeout=15), 0, "taskkill after an answered Alt+F4")
-
     def test_colours_chosen_in_the_dialog_reach_the_registry_and_come_back(self):
         panel = tuple(v + d for v, d in zip(PANEL_RECT, (2, 2, -4, -4)))
         for item, keys, key, region in (("文字の色", TO_TEXT_COLOUR, "TEVO_ForeColor", TEXT_RECT),
@@ -157,25 +138,43 @@ class WindowsWindowTest(WineTestCase):
                 wine(self.display.env, "taskkill", "/IM", "virelta.exe", check=False)
                 self.assertEqual(again.wait_exit(timeout=15), 0)
 
-    def test_close_message_and_end_of_session_save_the_settings(self):
+    def test_every_close_ends_it_at_once_and_saves_the_settings(self):
+        def by_alt_f4(run):
+            # A click gives the tool window the focus, as on Windows; Alt+F4 reaches the window
+            # manager, and Wine hands the program the system's close command, as Windows does.
+            run.click(TEXT)
+            active = lambda: self.display.run(["xdotool", "getactivewindow"], check=False).stdout.strip()
+            wait_until(lambda: active() == str(run.wid), timeout=5,
+                       message="a click on the time did not give the window the focus")
+            self.display.keys("alt+F4")
+
+        def by_wmctrl(run):
+            self.display.run(["wmctrl", "-i", "-c", hex(run.wid)])
+
         def by_taskkill(run):
-            # Without /F taskkill asks the program's windows to close.
+            # Without /F taskkill sends the program's windows the close message.
             wine(self.display.env, "taskkill", "/IM", "virelta.exe", check=False)
-            return run.wait_exit(timeout=15)
 
         def by_end_of_session(run):
             wine(self.display.env, "wineboot", "--end-session", check=False, timeout=60)
-            return run.wait_exit(timeout=15)
 
-        for how, close, by in (("taskkill", by_taskkill, (260, 140)),
+        for how, close, by in (("Alt+F4", by_alt_f4, (300, 200)),
+                               ("wmctrl -c", by_wmctrl, (350, 150)),
+                               ("taskkill", by_taskkill, (260, 140)),
                                ("end of the session", by_end_of_session, (410, 95))):
             with self.subTest(close=how):
+                # A row that failed leaves its run behind, in the way of the next one's drag.
+                for left in self.runs:
+                    if left.running:
+                        left.kill()
                 wine(self.display.env, "reg", "delete", r"HKCU\Software\WIN_ZORVIK", "/f", check=False)
                 run = self.launch()
                 placed = self.wait_geometry(run, run.drag(PLATE, *by) + FRAMED_SIZE)
-                self.assertEqual(close(run), 0, "exit status after %s" % how)
+                close(run)
+                self.assertEqual(run.wait_exit_unasked(how, timeout=15), 0, "exit status after %s" % how)
                 self.assert_saved({"TEVO_Left": str(placed[0] * TWIPS_PER_PIXEL),
-                                   "TEVO_Top": str(placed[1] * TWIPS_PER_PIXEL)})
+                                   "TEVO_Top": str(placed[1] * TWIPS_PER_PIXEL),
+                                   "TEVO_TorB": "0", "TEVO_BigSmall": "0", "TEVO_FrameNumber": "6"})
 
 
 # Bytes the two builds' decoders must agree on: text, half-width katakana, the NEC and IBM
