@@ -134,6 +134,25 @@ void changeState(QWidget *window, Mapped mapped, NetWmAction action, const char 
     xcb_flush(c);
 }
 
+// weston's XWayland window manager (weston 10) crashes the compositor, and every program of the
+// session with it, when a window is transient for a utility window: our question and about
+// boxes for the gadget. There the gadget is an ordinary window instead; weston then also shows
+// it where XWayland has it (a utility window stood 32 px off, so the menu covered the lamp). No
+// other window manager sees a change.
+const char *const crashesOnTransientsOfUtilities = "Weston WM";
+
+void keepTransientsSafe(xcb_connection_t *c, QWidget *window)
+{
+    if (window->windowType() != Qt::Tool || X11Connection::windowManagerName(c) != crashesOnTransientsOfUtilities)
+        return;
+    const xcb_window_t id = existingWindow(window);
+    if (!id)
+        return;
+    const xcb_atom_t normal = X11Connection::atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
+                        1, &normal);
+}
+
 } // namespace
 
 void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
@@ -175,10 +194,16 @@ void SystemWindowStacking::hideFromTaskbar(QWidget *window)
     const auto apply = [window](Mapped mapped) {
         changeState(window, mapped, NetWmAction::add, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
     };
-    if (!X11Connection::get())
+    xcb_connection_t *c = X11Connection::get();
+    if (!c)
         return;
-    if (window->testAttribute(Qt::WA_WState_Created))
+    if (window->testAttribute(Qt::WA_WState_Created)) {
         apply(mappedNow(window));
-    else
-        replaceStep(window, pendingTaskbarName, [apply] { apply(Mapped::no); });
+    } else {
+        // The window's type, like these states, is read when it is mapped.
+        replaceStep(window, pendingTaskbarName, [apply, c, window] {
+            keepTransientsSafe(c, window);
+            apply(Mapped::no);
+        });
+    }
 }

@@ -1,6 +1,5 @@
 #include "platform/X11Connection.h"
 
-#include <QByteArray>
 #include <QGuiApplication>
 #include <QHash>
 
@@ -37,6 +36,38 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
     if (atom)
         known.insert(key, atom);
     return atom;
+}
+
+namespace {
+
+xcb_get_property_reply_t *property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    return xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 256), nullptr);
+}
+
+} // namespace
+
+QByteArray windowManagerName(xcb_connection_t *c)
+{
+    // One connection a process, and a window manager that is replaced changes the rest of its
+    // answers too: the first answer is kept.
+    static QByteArray known;
+    static bool asked = false;
+    if (asked)
+        return known;
+    asked = true;
+    xcb_get_property_reply_t *check = property(c, root(c), atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    xcb_window_t wm = 0;
+    if (check && check->format == 32 && xcb_get_property_value_length(check) >= 4)
+        wm = *static_cast<const xcb_window_t *>(xcb_get_property_value(check));
+    std::free(check);
+    if (!wm)
+        return known;
+    xcb_get_property_reply_t *name = property(c, wm, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+    if (name && name->format == 8)
+        known = QByteArray(static_cast<const char *>(xcb_get_property_value(name)), xcb_get_property_value_length(name));
+    std::free(name);
+    return known;
 }
 
 } // namespace X11Connection

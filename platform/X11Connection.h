@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <xcb/xcb.h>
 
 // The program's own connection to the X server, for the few window-manager requests Qt does
@@ -14,5 +16,9 @@ xcb_window_t root(xcb_connection_t *c);
 
 // An atom by name, asked of the server once per name and kept.
 xcb_atom_t atom(xcb_connection_t *c, const char *name);
+
+// The name the window manager gives on its _NET_SUPPORTING_WM_CHECK window ("Openbox",
+// "Weston WM" …), read once and kept; empty when no window manager says.
+QByteArray windowManagerName(xcb_connection_t *c);
 
 } // namespace X11Connection

@@ -11,6 +11,9 @@ WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 ninja-build dpkg-dev xz-u
     zip unzip xvfb openbox"
 TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
     lintian appstream groff-base man-db icewm wmctrl"
+# The desktops of the desktop matrix (scripts/desktops.sh), beyond the test packages; not ./test's.
+DESKTOP_PACKAGES="openbox icewm xfwm4 xfce4-panel fluxbox mutter kwin-x11 kwin-wayland sway weston xwayland
+    x11-apps x11-utils xdotool imagemagick dbus passwd util-linux"
 
 ensure_packages() {
     local missing=()

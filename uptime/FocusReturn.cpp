@@ -1,5 +1,7 @@
 #include "uptime/FocusReturn.h"
 
+#include "platform/WindowActivation.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
@@ -93,7 +95,7 @@ void FocusReturn::giveBack()
     QWidget *target = m_window->focusWidget() ? m_window->focusWidget() : m_window;
     if (!m_window->isActiveWindow()) {
         // Becoming active focuses the control that had the focus, and says so.
-        m_window->activateWindow();
+        WindowActivation::activate(m_window);
         return;
     }
     // The focus never left the window in the toolkit's view (a popup menu takes none), so a

@@ -13,6 +13,7 @@
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
 #include "platform/PlacementWatch.h"
+#include "platform/WindowActivation.h"
 #include "platform/WindowDragger.h"
 #include "platform/WindowPlace.h"
 #include "uptime/ControlEvents.h"
@@ -260,9 +261,8 @@ void FormZorvik::showAtSavedPlace()
     m_platform.stacking.hideFromTaskbar(this);
     // The gadget opens beside the user's work and must not take the focus from it; once the
     // user gives it the focus, the window itself holds it until Tab moves it to a lamp.
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setFocus(Qt::OtherFocusReason);
-    show();
+    WindowActivation::showWithoutFocus(this);
     // Some window managers place a new tool window themselves and ignore where it was moved
     // before it was first shown; moving it again now, before it is first painted, wins.
     move(m_savedPlace);
@@ -500,8 +500,9 @@ void FormZorvik::openOptionsMenuAtWindow()
     // The platform may report one key as both a key and a context-menu request.
     if (ensureMenuHolder().MnuOption()->isVisible())
         return;
-    // Where a right press on the time would open it.
-    popupOptionsMenu(m_Label2->mapToGlobal(m_Label2->rect().center()));
+    // Where a right press on the time would open it. Qt's own idea of the window's place can
+    // be stale on X11 (openbox: the origin, for a gadget that opened elsewhere).
+    popupOptionsMenu(WindowPlace::topLeft(this) + m_Label2->mapTo(this, m_Label2->rect().center()));
 }
 
 void FormZorvik::popupOptionsMenu(QPoint at)

@@ -186,6 +186,11 @@ class Display:
                       "%d/%dx%d/%d+%d+%d" % (w, round(w * 25.4 / 96), h, round(h * 25.4 / 96), x, y), output])
 
     def start(self):
+        self.start_server()
+        self.start_window_manager()
+
+    def start_server(self):
+        """Xvfb alone; self.env then reaches it."""
         read_end, write_end = os.pipe()
         log = open(self.xvfb_log, "wb")
         try:
@@ -227,9 +232,10 @@ class Display:
         if self.monitors:
             self._set_monitors()
 
+    def start_window_manager(self):
         command, _ = WINDOW_MANAGERS[self.wm_name]
         command = [_fixture_wm_path() if arg == "{fixture}" else arg for arg in command]
-        wm_env = dict(env)
+        wm_env = dict(self.env)
         # IceWM's own configuration folder, so that a user's preferences do not change the test.
         wm_env["ICEWM_PRIVCFG"] = os.path.join(self.workdir, "icewm")
         wm_log = open(self.wm_log, "wb")
@@ -551,6 +557,7 @@ class GadgetTestCase(unittest.TestCase):
 
     program = None
     window_manager = None  # a name of WINDOW_MANAGERS, or the one the run was given
+    display_type = Display  # or one that starts a desktop of its own (tests/e2e/desktops.py)
 
     @classmethod
     def setUpClass(cls):
@@ -562,7 +569,7 @@ class GadgetTestCase(unittest.TestCase):
         os.makedirs(cls.artifacts, exist_ok=True)
         cls.class_dir = tempfile.mkdtemp(prefix="virelta-e2e-")
         cls.addClassCleanup(shutil.rmtree, cls.class_dir, ignore_errors=True)
-        cls.display = Display(cls.class_dir, cls.artifacts, cls.__name__, wm=cls.window_manager)
+        cls.display = cls.display_type(cls.class_dir, cls.artifacts, cls.__name__, wm=cls.window_manager)
         cls.addClassCleanup(cls.display.stop)
         cls.display.start()
 

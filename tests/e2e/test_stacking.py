@@ -20,7 +20,8 @@ COVER_SIZE = (400, 300)
 COVER_AWAY = (800, 420)
 
 
-class StackingTest(harness.GadgetTestCase):
+class Covering:
+    """An ordinary window put over the gadget, and what the screen then shows of the gadget."""
 
     def start_cover(self):
         """An ordinary window in one flat colour, for putting over the gadget."""
@@ -64,6 +65,9 @@ class StackingTest(harness.GadgetTestCase):
         time.sleep(0.3)
         self.assertEqual(self.shown_in_panel(run), expected, step)
         self.put_cover(cover, *COVER_AWAY)
+
+
+class StackingTest(Covering, harness.GadgetTestCase):
 
     def test_pin_lamp_takes_the_gadget_off_the_top_and_back(self):
         # Stored pin state, then whether the cover hides it before and after each of two clicks.

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+namespace WindowActivation {
+
+// Shows a top-level window without taking the keyboard focus from the user's work, on every
+// window manager that honours the standard hints for it.
+void showWithoutFocus(QWidget *window);
+
+// Asks for the keyboard focus to come back to a window of ours, as the user's next step
+// expects after a window of the program closed.
+void activate(QWidget *window);
+
+} // namespace WindowActivation

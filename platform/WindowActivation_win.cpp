@@ -1,0 +1,14 @@
+#include "platform/WindowActivation.h"
+
+#include <QWidget>
+
+void WindowActivation::showWithoutFocus(QWidget *window)
+{
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->show();
+}
+
+void WindowActivation::activate(QWidget *window)
+{
+    window->activateWindow();
+}

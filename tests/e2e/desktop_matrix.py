@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""Runs test_desktop.py on each desktop of desktops.py (or those named) and prints a desktop ×
+check table in Markdown, with what failed or did not apply under it; scripts/desktops.sh
+calls it. Usage: desktop_matrix.py --virelta=PATH [--out=FILE] [NAME ...]"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import desktops  # noqa: E402
+
+CHECKS = (
+    ("test_place", "place kept"),
+    ("test_on_top", "on top"),
+    ("test_pin", "pin"),
+    ("test_drag", "drag + save"),
+    ("test_menu", "menu"),
+    ("test_about", "about box"),
+    ("test_question", "question"),
+    ("test_help", "help viewer"),
+    ("test_no_focus_at_start", "no focus at start"),
+    ("test_focus_after_viewer", "focus after viewer"),
+    ("test_focus_after_question", "focus after No"),
+    ("test_shift_f10", "Shift+F10"),
+)
+RUN_TIMEOUT = 900
+RESULT = re.compile(r"^(test_\w+) \(.*?\) \.\.\. (ok|FAIL|ERROR|skipped '(.*)')$", re.M)
+BLOCK = re.compile(r"^(?:FAIL|ERROR): (test_\w+) .*?\n-{20,}\n(.*?)(?=\n={20,}|\n-{20,}\nRan )", re.M | re.S)
+
+
+def option(name, default=None):
+    for arg in list(sys.argv[1:]):
+        if arg.startswith("--%s=" % name):
+            sys.argv.remove(arg)
+            return arg.split("=", 1)[1]
+    return default
+
+
+def last_error_line(block):
+    lines = [line.strip() for line in block.strip().splitlines() if line.strip()]
+    for line in reversed(lines):
+        if line.startswith(("AssertionError", "harness.XError", "XError", "subprocess.", "Exception")) or "Error:" in line:
+            return line.split(": ", 1)[-1][:300]
+    return lines[-1][:300] if lines else "no output"
+
+
+def run_desktop(name, program, artifacts):
+    notes = tempfile.NamedTemporaryFile(prefix="virelta-notes-", delete=False)
+    notes.close()
+    env = dict(os.environ, VIRELTA_DESKTOP_NOTES=notes.name, VIRELTA_ARTIFACTS=os.path.join(artifacts, name))
+    os.makedirs(env["VIRELTA_ARTIFACTS"], exist_ok=True)
+    started = time.monotonic()
+    try:
+        proc = subprocess.run([sys.executable, os.path.join(HERE, "test_desktop.py"), "--wm=" + name,
+                               "--virelta=" + program], env=env, capture_output=True, text=True, timeout=RUN_TIMEOUT)
+        output = proc.stdout + proc.stderr
+    except subprocess.TimeoutExpired as e:
+        output = (e.stdout or b"").decode() + (e.stderr or b"").decode() + "\nstopped after %d s" % RUN_TIMEOUT
+    seconds = time.monotonic() - started
+    with open(os.path.join(env["VIRELTA_ARTIFACTS"], "output.txt"), "w") as f:
+        f.write(output)
+    results = {}
+    for test, outcome, reason in RESULT.findall(output):
+        results[test] = ("skip", reason) if outcome.startswith("skipped") else (
+            "ok" if outcome == "ok" else "FAIL", "")
+    for test, block in BLOCK.findall(output):
+        results[test] = ("FAIL", last_error_line(block))
+    if not results:
+        startup = re.search(r"setUpClass.*?\n-{20,}\n(.*?)(?:\n-{20,}|\Z)", output, re.S)
+        reason = last_error_line(startup.group(1) if startup else output)
+        results = {test: ("FAIL", "did not start: " + reason) for test, _ in CHECKS}
+    with open(notes.name, encoding="utf-8") as f:
+        extra = [line.rstrip("\n").split("\t", 1) for line in f if "\t" in line]
+    os.unlink(notes.name)
+    return results, extra, seconds
+
+
+def main():
+    program = os.path.abspath(option("virelta", os.path.join(os.path.dirname(os.path.dirname(HERE)), "build",
+                                                              "virelta")))
+    out = option("out")
+    names = sys.argv[1:] or list(desktops.DESKTOPS)
+    for name in names:
+        if name not in desktops.DESKTOPS:
+            raise SystemExit("unknown desktop %r; known: %s" % (name, ", ".join(desktops.DESKTOPS)))
+    commit = subprocess.run(["git", "-C", HERE, "log", "-1", "--format=%h %cs"], capture_output=True,
+                            text=True).stdout.strip() or "unknown"
+    dirty = subprocess.run(["git", "-C", HERE, "status", "--porcelain", "--untracked-files=no"],
+                           capture_output=True, text=True).stdout.strip()
+    artifacts = os.path.join(os.path.dirname(program), "desktop-artifacts")
+    started = time.monotonic()
+    rows, footnotes = [], []
+    for name in names:
+        print("running on %s ..." % name, file=sys.stderr, flush=True)
+        results, extra, seconds = run_desktop(name, program, artifacts)
+        cells = []
+        for test, _ in CHECKS:
+            outcome, reason = results.get(test, ("FAIL", "did not run"))
+            mark = {"ok": "ok", "skip": "–", "FAIL": "**FAIL**"}[outcome]
+            notes_here = [text for t, text in extra if t == test]
+            if reason or notes_here:
+                footnotes.append("%s, %s: %s" % (desktops.DESKTOPS[name].label, dict(CHECKS)[test],
+                                                   "; ".join(([reason] if reason else []) + notes_here)))
+                mark += " [%d]" % len(footnotes)
+            cells.append(mark)
+        rows.append("| %s | %s | %d s |" % (desktops.DESKTOPS[name].label, " | ".join(cells), round(seconds)))
+        print("  %d s" % round(seconds), file=sys.stderr, flush=True)
+    total = time.monotonic() - started
+    lines = ["Last run: commit %s%s, %s, %d desktops in %d min %02d s." % (
+                 commit, " with uncommitted changes" if dirty else "", time.strftime("%Y-%m-%d"), len(names),
+                 total // 60, total % 60), "",
+             "| desktop | " + " | ".join(label for _, label in CHECKS) + " | time |",
+             "|---|" + "---|" * (len(CHECKS) + 1)] + rows
+    if footnotes:
+        lines += [""] + ["%d. %s" % (i, text) for i, text in enumerate(footnotes, 1)]
+    table = "\n".join(lines) + "\n"
+    print(table)
+    if out:
+        with open(out, "w", encoding="utf-8") as f:
+            f.write(table)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

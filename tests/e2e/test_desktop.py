@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+"""What a new user tries first, on the desktop named by --wm= (any of tests/e2e/desktops.py,
+nested Wayland compositors included): the stored place, on top and the pin, a drag and its
+save, the menu, the about box, the exit question, the help viewer, and where the keyboard
+focus goes: not to the gadget at its start, back to it after the viewer and after the
+question, so that Shift+F10 reaches it. scripts/desktops.sh runs it on every desktop and
+makes a table of the results; ./test runs it on the window managers it has."""
+
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import desktops  # noqa: E402
+import harness  # noqa: E402
+from harness import (APP_TITLE, FRAMED_SIZE, LAMP_RECTS, PIN_LAMP, PLATE, TEXT, TWIPS_PER_PIXEL,  # noqa: E402
+                     wait_until)
+from test_stacking import Covering  # noqa: E402
+
+STORED = (300, 200)
+DRAG_BY = (220, 130)
+HELP_TITLE = APP_TITLE + " ヘルプ"
+LIT_RED = (244, 40, 24)
+OTHER_TITLE = "work"
+OTHER_CLICK = 20  # px in from the other window's lower left corner
+VIEWER_CLOSE = (195, 57)  # the viewer's CLOSE button, below its menu bar
+NOTES = os.environ.get("VIRELTA_DESKTOP_NOTES")
+
+
+class DesktopTest(Covering, harness.GadgetTestCase):
+    display_type = desktops.DesktopDisplay
+
+    def note(self, text):
+        """A fact worth a line under the table, where scripts/desktops.sh asked for them."""
+        if NOTES:
+            with open(NOTES, "a", encoding="utf-8") as f:
+                f.write("%s\t%s\n" % (self._testMethodName, text))
+
+    def launch_at_stored_place(self):
+        self.seed_settings(TEVO_Left=STORED[0] * TWIPS_PER_PIXEL, TEVO_Top=STORED[1] * TWIPS_PER_PIXEL)
+        run = self.launch()
+        self.screenshot(run, "desktop-start.png")
+        self.settled_geometry(run.wid)
+        return run
+
+    def saved_place(self):
+        saved = self.settings()
+        return int(saved["TEVO_Left"]) // TWIPS_PER_PIXEL, int(saved["TEVO_Top"]) // TWIPS_PER_PIXEL
+
+    def assert_program_alive(self, run, step):
+        # A compositor that crashes takes the program's display with it.
+        self.assertTrue(run.running, "%s: the program ended (status %s); its output:\n%s"
+                        % (step, run.proc.returncode, run.log()))
+        self.display.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTED"])
+
+    # Focus.
+
+    def active_window(self):
+        out = self.display.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check=False).stdout
+        match = re.search(r"window id # (0x[0-9a-f]+)", out)
+        return int(match.group(1), 16) if match else None
+
+    def input_focus(self):
+        out = self.display.run(["xdotool", "getwindowfocus"], check=False).stdout.strip()
+        return int(out) if out.isdigit() else None
+
+    def focus_state(self, run):
+        return "_NET_ACTIVE_WINDOW %s, input focus %s, gadget %#x, _NET_WM_STATE %s" % (
+            hex(self.active_window() or 0), hex(self.input_focus() or 0), run.wid, sorted(run.net_wm_state()))
+
+    def start_other_window(self):
+        """An ordinary window with the focus, given by a click as a user gives it."""
+        proc = harness._spawn(["xev", "-name", OTHER_TITLE, "-geometry", "500x300+700+450"], env=self.display.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(harness._stop, proc)
+        wid = wait_until(lambda: (self.display.search("--name", "^%s$" % OTHER_TITLE) or [None])[0], timeout=10,
+                         message="the other window did not appear")
+        x, y, w, h = self.settled_geometry(wid)
+        # Near its lower left corner: a tiling desktop may make it as large as the screen, with
+        # the gadget floating over its middle.
+        self.display.click(x + OTHER_CLICK, y + h - OTHER_CLICK)
+        wait_until(lambda: self.input_focus() == wid, timeout=5,
+                   message="a click did not give the other window the focus")
+        return wid
+
+    def focus_gadget(self, run):
+        run.click(PLATE)
+        self.wait_focused(run, "after a click on its plate")
+
+    def wait_focused(self, run, step):
+        try:
+            wait_until(lambda: self.input_focus() == run.wid and self.active_window() in (run.wid, None), timeout=5)
+        except AssertionError:
+            self.fail("the gadget does not have the focus %s: %s" % (step, self.focus_state(run)))
+
+    def assert_shift_f10_opens_the_menu(self, run, step):
+        self.display.keys("shift+F10")
+        popup = wait_until(run.popups, timeout=3, message="Shift+F10 opened no menu %s: %s"
+                           % (step, self.focus_state(run)))[0]
+        x, y = run.at(TEXT)
+        info = self.display.window_info(popup)
+        self.assertLessEqual(abs(info["x"] - x), 3, "the menu does not open at the time")
+        self.display.keys("Escape")
+        wait_until(lambda: not run.popups(), timeout=3, message="Escape left the menu open")
+
+    # Windows of the program.
+
+    def lamp_lit(self, run, name):
+        return self.screenshot(run, name).count_near(LAMP_RECTS[1], LIT_RED, tolerance=40) >= 30
+
+    def open_question(self, run):
+        x, y = run.at(PLATE)
+        self.display.move_pointer(x, y)
+        self.display.press(3)
+        self.display.release(3)
+        return wait_until(lambda: [w for w in self.display.search("--pid", str(run.proc.pid), "--name",
+                                                                  harness.title_pattern(APP_TITLE))
+                                   if w != run.wid],
+                          timeout=5, message="the right press on the plate asked nothing")[0]
+
+    def open_about(self, run):
+        before = set(run.windows())
+        run.menu_command(4)
+        return wait_until(lambda: [w for w in run.windows() if w not in before
+                                   and not self.display.window_info(w)["override_redirect"]],
+                          timeout=5, message="バージョン showed no about box")[0]
+
+    def open_viewer(self, run):
+        """The viewer from the menu, with the keyboard focus: given by a click on its text if
+        the desktop did not give it (noted), as a user would."""
+        run.menu_command(3)
+        viewer = run.wait_for_window(HELP_TITLE)
+        wait_until(lambda: self.display.window_info(viewer)["viewable"], timeout=5)
+        try:
+            wait_until(lambda: self.input_focus() == viewer, timeout=3)
+        except AssertionError:
+            self.note("the viewer opened without the focus (%s); a click gave it" % self.focus_state(run))
+            x, y, w, h = self.settled_geometry(viewer)
+            self.display.click(x + w // 2, y + h // 2)
+            wait_until(lambda: self.input_focus() == viewer, timeout=5,
+                       message="neither its opening nor a click gave the viewer the focus")
+        return viewer
+
+    def close_viewer(self, run, viewer):
+        """Alt+F4, the window manager's close; where the desktop has no such key, the viewer's
+        own CLOSE button (noted)."""
+        self.display.keys("alt+F4")
+        try:
+            run.wait_gone(viewer, timeout=3)
+        except AssertionError:
+            self.note("Alt+F4 did not close the viewer (the desktop binds no such key); its CLOSE button did")
+            x, y, _, _ = self.display.geometry(viewer)
+            self.display.click(x + VIEWER_CLOSE[0], y + VIEWER_CLOSE[1])
+            run.wait_gone(viewer)
+
+    def assert_fits_screen(self, wid, what):
+        """The window fits on the screen, frame and all; where it stands is the desktop's
+        choice, noted when that is partly off the screen."""
+        x, y, w, h = self.settled_geometry(wid)
+        left, right, top, bottom = self.display.frame_extents(wid) or (0, 0, 0, 0)
+        self.assertTrue(w + left + right <= desktops.SCREEN[0] and h + top + bottom <= desktops.SCREEN[1],
+                        "%s, %dx%d with its frame, is larger than the %dx%d screen"
+                        % ((what, w + left + right, h + top + bottom) + desktops.SCREEN))
+        if x - left < 0 or y - top < 0 or x + w + right > desktops.SCREEN[0] or y + h + bottom > desktops.SCREEN[1]:
+            self.note("%s was put at %s, partly off the screen" % (what, (x - left, y - top)))
+
+    # The checks, one a column of the table.
+
+    def test_place(self):
+        run = self.launch_at_stored_place()
+        at = run.geometry()[:2]
+        if at != STORED:
+            self.note("opened at %s, not at the stored %s" % (at, STORED))
+        self.assertEqual(run.terminate(), 0)
+        self.assertEqual(self.saved_place(), STORED, "the stored place was not kept")
+
+    def test_on_top(self):
+        if not self.display.supports("_NET_WM_STATE_ABOVE"):
+            self.skipTest("offers no on-top state")
+        run = self.launch_at_stored_place()
+        _, cover = self.start_cover()
+        self.assert_covered(run, cover, False, "a window raised over the gadget")
+        self.assertEqual(run.terminate(), 0)
+
+    def test_pin(self):
+        run = self.launch_at_stored_place()
+        other = self.start_other_window()
+        stacking = self.display.supports("_NET_WM_STATE_ABOVE")
+        self.assertTrue(self.lamp_lit(run, "desktop-pin-lit.png"), "the pin lamp is out on a first start")
+        # The first click, while another window has the focus.
+        run.click(PIN_LAMP)
+        try:
+            wait_until(lambda: not self.lamp_lit(run, "desktop-pin-out.png"), timeout=2)
+        except AssertionError:
+            if self.input_focus() == run.wid and self.input_focus() != other:
+                self.note("a click on the pin while another window had the focus only focused the gadget")
+            run.click(PIN_LAMP)
+            wait_until(lambda: not self.lamp_lit(run, "desktop-pin-out.png"), timeout=2,
+                       message="the pin lamp stays lit after a click")
+        if stacking:
+            _, cover = self.start_cover()
+            self.assert_covered(run, cover, True, "the pin taken off")
+            run.click(PIN_LAMP)
+            self.assert_covered(run, cover, False, "the pin put back")
+            run.click(PIN_LAMP)
+        self.assertEqual(run.terminate(), 0)
+        self.assertEqual(self.settings().get("TEVO_TorB"), "1")
+
+    def test_drag(self):
+        run = self.launch_at_stored_place()
+        expected = run.drag(PLATE, *DRAG_BY)
+        wait_until(lambda: run.geometry()[:2] != STORED, timeout=5, message="the drag did not move the window")
+        at = self.settled_geometry(run.wid)[:2]
+        if at != expected:
+            self.note("a drag by %s ended at %s, not at %s" % (DRAG_BY, at, expected))
+        self.assertLessEqual(max(abs(at[0] - expected[0]), abs(at[1] - expected[1])), 8,
+                             "the window is at %s after the drag, the pointer's travel ends at %s" % (at, expected))
+        self.assertEqual(run.terminate(), 0)
+        self.assertEqual(self.saved_place(), at, "the place after the drag was not saved")
+
+    def test_menu(self):
+        run = self.launch_at_stored_place()
+        x, y = run.at(TEXT)
+        self.display.move_pointer(x, y)
+        self.display.press(3)
+        self.display.release(3)
+        popup = wait_until(run.popups, timeout=3, message="a right press on the time opened no menu")[0]
+        info = self.display.window_info(popup)
+        self.assertLessEqual(max(abs(info["x"] - x), abs(info["y"] - y)), 3,
+                             "the menu opened at %s, not at the pointer %s" % ((info["x"], info["y"]), (x, y)))
+        self.display.keys("Escape")
+        wait_until(lambda: not run.popups(), timeout=3, message="Escape left the menu open")
+        self.assert_program_alive(run, "the menu")
+
+    def test_about(self):
+        run = self.launch_at_stored_place()
+        box = self.open_about(run)
+        self.assert_fits_screen(box, "the about box")
+        self.display.keys("Return")
+        run.wait_gone(box)
+        self.assert_program_alive(run, "the about box")
+
+    def test_question(self):
+        run = self.launch_at_stored_place()
+        box = self.open_question(run)
+        self.assert_fits_screen(box, "the question")
+        self.display.keys("alt+n")
+        run.wait_gone(box)
+        self.assert_program_alive(run, "the question answered No")
+        self.open_question(run)
+        self.display.keys("alt+y")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(self.saved_place(), STORED, "Yes did not save the place")
+
+    def test_help(self):
+        run = self.launch_at_stored_place()
+        viewer = self.open_viewer(run)
+        self.assert_fits_screen(viewer, "the help viewer")
+        self.close_viewer(run, viewer)
+        self.assert_program_alive(run, "the help viewer closed")
+
+    def test_no_focus_at_start(self):
+        other = self.start_other_window()
+        run = self.launch_at_stored_place()
+        self.assertEqual(self.input_focus(), other, "the gadget took the focus at start: " + self.focus_state(run))
+        self.assertIn(self.active_window(), (other, None), "the gadget became active at start: "
+                      + self.focus_state(run))
+        self.assertNotIn("_NET_WM_STATE_DEMANDS_ATTENTION", run.net_wm_state(),
+                         "the gadget asks for attention at start")
+
+    def test_focus_after_viewer(self):
+        run = self.launch_at_stored_place()
+        self.focus_gadget(run)
+        viewer = self.open_viewer(run)
+        self.close_viewer(run, viewer)
+        self.wait_focused(run, "after the viewer closed")
+        self.assert_shift_f10_opens_the_menu(run, "after the viewer closed")
+
+    def test_focus_after_question(self):
+        run = self.launch_at_stored_place()
+        self.focus_gadget(run)
+        box = self.open_question(run)
+        wait_until(lambda: self.input_focus() == box, timeout=5, message="the question did not take the focus")
+        self.display.keys("alt+n")
+        run.wait_gone(box)
+        self.wait_focused(run, "after No")
+        self.assert_shift_f10_opens_the_menu(run, "after No")
+
+    def test_shift_f10(self):
+        run = self.launch_at_stored_place()
+        self.focus_gadget(run)
+        self.assert_shift_f10_opens_the_menu(run, "after a click")
+
+
+if __name__ == "__main__":
+    harness.program_path()
+    desktops.desktop_name()
+    unittest.main(module="__main__", verbosity=2)
