@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "app/AppTitle.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-
-#include <cstdio>
 
 namespace {
 
@@ -35,9 +35,8 @@ QString helpText()
         "Options:\n"
         "  -h, --help     Print this help and exit.\n"
         "  -v, --version  Print the version and exit.\n"
-        "\n"
-        "Qt's own options, such as -platform NAME and -display DISPLAY, are passed on to Qt.\n"
-        "The mouse actions, the settings file and the environment are described in virelta(1).\n");
+        "\n")
+           + Console::helpClosing();
 }
 
 QString versionText()
@@ -61,7 +60,7 @@ QStringList CommandLine::argumentsOf(int argc, const char *const argv[])
     return arguments;
 }
 
-CommandLine CommandLine::parse(const QStringList &arguments)
+CommandLine CommandLine::parse(const QStringList &arguments, Console::StrayArguments strays)
 {
     QCommandLineParser parser;
     // The toolkit's options are words behind a single dash (-platform), not bundles of letters.
@@ -77,9 +76,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         parser.addOption(option);
     }
 
-    if (!parser.parse(arguments))
+    // The parser reads every argument even when it meets one it does not know, so --help and
+    // --version are seen beside a stray one.
+    const bool understood = parser.parse(arguments);
+    const bool refuseStrays = strays == Console::StrayArguments::Refuse;
+    if (!understood && refuseStrays)
         return CommandLine(Action::Refuse, refusal(parser.errorText()));
-    if (!parser.positionalArguments().isEmpty())
+    if (!parser.positionalArguments().isEmpty() && refuseStrays)
         return CommandLine(Action::Refuse,
                            refusal(QStringLiteral("unexpected argument '%1'.")
                                        .arg(parser.positionalArguments().constFirst())));
@@ -97,8 +100,6 @@ int CommandLine::exitStatus() const
 
 int CommandLine::report() const
 {
-    std::FILE *stream = m_action == Action::Refuse ? stderr : stdout;
-    std::fputs(m_message.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
+    Console::show(m_message, m_action == Action::Refuse, appTitle());
     return exitStatus();
 }

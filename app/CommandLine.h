@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Console.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,15 +18,18 @@ public:
     static constexpr int usageErrorStatus = 2;
 
     static QStringList argumentsOf(int argc, const char *const argv[]);
-    // `arguments` starts with the program's name, as argv does.
-    static CommandLine parse(const QStringList &arguments);
+    // `arguments` starts with the program's name, as argv does. Arguments it does not know
+    // are refused or ignored as the system has it (Console::strayArguments()).
+    static CommandLine parse(const QStringList &arguments,
+                             Console::StrayArguments strays = Console::strayArguments());
 
     Action action() const { return m_action; }
-    // The help or version text for standard output, or the short error for standard error.
+    // The help or version text, or the short error of a refused command line.
     QString message() const { return m_message; }
     int exitStatus() const;
 
-    // Prints the message where it belongs and returns the exit status.
+    // Shows the message where the person who started the program sees it (Console::show)
+    // and returns the exit status.
     int report() const;
 
 private:

@@ -1,6 +1,12 @@
 # The Windows program: a folder with virelta.exe, HELP.Dat beside it and the Qt and MinGW
-# libraries it loads, packed as a portable zip and as an NSIS installer. Also the wrapper that
-# runs the cross-built programs under Wine, which CTest uses for the unit tests.
+# libraries it loads, packed as a portable zip (CPack) and as an installer of our own
+# (cmake/WindowsInstaller.cmake), with its icon, version information and manifest
+# (cmake/WindowsResources.cmake). Also the wrapper that runs the cross-built programs under
+# Wine, which CTest uses for the unit tests.
+
+# `cmake --install` stages the installer (cmake/WindowsInstaller.cmake): without the list of
+# every file it copies.
+set(CMAKE_INSTALL_MESSAGE NEVER)
 
 # Qt's own dialogs in Japanese whatever the display language of Windows: the translation is
 # built into the program, from the host's qt6-translations-l10n (the same file on every system).
@@ -75,23 +81,9 @@ install(CODE "
 ")
 
 set(CPACK_PACKAGE_NAME virelta)
-set(CPACK_PACKAGE_VENDOR "Virelta project")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop gadget that shows the time since the computer started")
 set(CPACK_PACKAGE_FILE_NAME virelta-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-win64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY Virelta)
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Virelta)
-set(CPACK_GENERATOR ZIP NSIS)
-set(CPACK_NSIS_PACKAGE_NAME Virelta)
-set(CPACK_NSIS_DISPLAY_NAME Virelta)
-# CPack's NSIS template asks for administrator rights, so the install is per machine.
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-# A 64-bit installer for a 64-bit program: it sees the 64-bit Program Files and registry, and
-# runs where no 32-bit layer is (Wine without its 32-bit half among them).
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-# The Start-menu entry: program, then its name there.
-set(CPACK_PACKAGE_EXECUTABLES virelta Virelta)
-set(CPACK_NSIS_INSTALLED_ICON_NAME virelta.exe)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_MUI_FINISHPAGE_RUN virelta.exe)
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
+set(CPACK_GENERATOR ZIP)
 include(CPack)
+
+include(cmake/WindowsResources.cmake)
+include(cmake/WindowsInstaller.cmake)

@@ -7,7 +7,8 @@ What it draws:
                      the two lamps, and a tick scale under the panel
   lamp_lit.png       15 x 32 lamp, red bar in a grey bezel
   lamp_unlit.png     15 x 32 lamp, dull grey bar in the same bezel
-  icon<N>.png        stopwatch icon at 16, 32, 48, 64, 128 and 256 px,
+  icon<N>.png        stopwatch icon at 16, 20, 24, 32, 40, 48, 64, 128 and
+                     256 px (20, 24 and 40 for the Windows icon only),
                      transparent background
   about_silver.png   430 x 186 bevelled plate for the about box
 
@@ -320,13 +321,15 @@ def icon_shapes(size):
     s = float(size)
     snap = size <= 32
     tiny = size <= 16
+    # 20 and 24 px: room for the ring but not for twelve ticks.
+    small = not tiny and size <= 24
     col = ICON_COLOURS
 
     cx = s / 2 - (0.5 if snap else 0.0)
     R = _half(s * 0.41) if snap else s * 0.41
     cy = s - 1.0 - R
     outline = 1.0 if snap else s * 0.028
-    ring = 0.0 if tiny else (2.0 if snap else s * 0.055)
+    ring = 0.0 if tiny else (1.0 if small else (2.0 if snap else s * 0.055))
     inner_line = 0.0 if tiny else (1.0 if snap else s * 0.014)
     r_face = R - outline - ring - inner_line
     case_top = cy - R
@@ -401,6 +404,8 @@ def icon_shapes(size):
     # Ticks: (angle in degrees, half width, inner radius, outer radius).
     if tiny:
         ticks = [(i * 90, 0.5, r_face - 1.5, r_face - 0.5) for i in range(4)]
+    elif small:
+        ticks = [(i * 90, 0.5, r_face - 2.5, r_face - 0.5) for i in range(4)]
     elif snap:
         ticks = [(i * 30, 0.5, r_face - (3.0 if i % 3 == 0 else 1.6),
                   r_face - 1.0) for i in range(12)]
@@ -436,7 +441,7 @@ def icon_shapes(size):
         cy - math.cos(a) * hand_len, hand_w), col[I_DARK]))
     sec_w = 0.5 if snap else max(1.0, round(s * 0.012))
     sec_len = r_face - (1.5 if tiny else (2.0 if snap else r_face * 0.14))
-    tail = 0.0 if tiny else (2.0 if snap else r_face * 0.22)
+    tail = 0.0 if tiny or small else (2.0 if snap else r_face * 0.22)
     second_hand = (lambda px, py: sd_segment(
         px, py, cx, cy + tail, cx, cy - sec_len, sec_w), col[I_RED])
     if tiny:
@@ -523,7 +528,7 @@ def draw_icon(size):
 
 # ---------------------------------------------------------------------------
 
-ICON_SIZES = (16, 32, 48, 64, 128, 256)
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 128, 256)
 
 
 def main(argv):

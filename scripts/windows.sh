@@ -13,7 +13,8 @@ build_windows() {
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DVIRELTA_QT_WINDOWS="$qt" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
     cmake --build "$WINDOWS_BUILD" -j"$(nproc)"
-    (cd "$WINDOWS_BUILD" && cpack -G "ZIP;NSIS" >/dev/null)
+    (cd "$WINDOWS_BUILD" && cpack -G ZIP >/dev/null)
+    cmake --build "$WINDOWS_BUILD" --target installer
     echo "Windows program: $WINDOWS_BUILD/virelta.exe; packages:"
     ls -l "$WINDOWS_BUILD"/virelta-*-win64.zip "$WINDOWS_BUILD"/virelta-*-win64-setup.exe
 }

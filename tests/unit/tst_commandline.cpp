@@ -9,6 +9,8 @@ class tst_CommandLine : public QObject
 private Q_SLOTS:
     void parse_data();
     void parse();
+    void strayArgumentsIgnored_data();
+    void strayArgumentsIgnored();
     void refusalNamesTheCulprit_data();
     void refusalNamesTheCulprit();
     void helpAndVersionTexts();
@@ -46,15 +48,43 @@ void tst_CommandLine::parse_data()
     QTest::newRow("unknown option beside --help") << QStringList{"--help", "--frobnicate"} << Action::Refuse;
 }
 
-void tst_CommandLine::parse()
+// The row's arguments give the row's action, its exit status and a message for all but a run.
+static void verifyParse(Console::StrayArguments strays)
 {
     QFETCH(QStringList, arguments);
     QFETCH(Action, action);
 
-    const CommandLine commandLine = CommandLine::parse(QStringList{"virelta"} + arguments);
+    const CommandLine commandLine = CommandLine::parse(QStringList{"virelta"} + arguments, strays);
     QCOMPARE(commandLine.action(), action);
     QCOMPARE(commandLine.exitStatus(), action == Action::Refuse ? 2 : 0);
     QCOMPARE(commandLine.message().isEmpty(), action == Action::Run);
+}
+
+void tst_CommandLine::parse()
+{
+    verifyParse(Console::StrayArguments::Refuse);
+}
+
+// As on Windows, where a shortcut's arguments or a file dropped on the program start it all the
+// same, and --help and --version still answer.
+void tst_CommandLine::strayArgumentsIgnored_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+
+    QTest::newRow("a file dropped on the program") << QStringList{"C:\\Users\\me\\notes.txt"} << Action::Run;
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << Action::Run;
+    QTest::newRow("a switch of the Windows kind") << QStringList{"/minimized"} << Action::Run;
+    QTest::newRow("toolkit option without its value") << QStringList{"-platform"} << Action::Run;
+    QTest::newRow("anything after --") << QStringList{"--", "--help"} << Action::Run;
+    QTest::newRow("help beside an unknown option") << QStringList{"--frobnicate", "--help"} << Action::ShowHelp;
+    QTest::newRow("version beside a file") << QStringList{"notes.txt", "-v"} << Action::ShowVersion;
+    QTest::newRow("toolkit option kept") << QStringList{"-platform", "offscreen", "extra"} << Action::Run;
+}
+
+void tst_CommandLine::strayArgumentsIgnored()
+{
+    verifyParse(Console::StrayArguments::Ignore);
 }
 
 void tst_CommandLine::refusalNamesTheCulprit_data()
@@ -71,7 +101,7 @@ void tst_CommandLine::refusalNamesTheCulprit()
     QFETCH(QString, argument);
     QFETCH(QString, named);
 
-    const QString message = CommandLine::parse({"virelta", argument}).message();
+    const QString message = CommandLine::parse({"virelta", argument}, Console::StrayArguments::Refuse).message();
     QVERIFY2(message.startsWith("virelta: "), qPrintable(message));
     QVERIFY2(message.contains(named), qPrintable(message));
     QVERIFY2(message.contains("--help"), qPrintable(message));
@@ -83,7 +113,7 @@ void tst_CommandLine::helpAndVersionTexts()
 {
     const QString help = CommandLine::parse({"virelta", "--help"}).message();
     QVERIFY2(help.startsWith("Usage: virelta [options]\n"), qPrintable(help));
-    for (const char *option : {"-h, --help", "-v, --version", "-platform", "virelta(1)"})
+    for (const char *option : {"-h, --help", "-v, --version", "-platform"})
         QVERIFY2(help.contains(option), option);
     // The toolkit's options are passed on, not offered.
     QVERIFY(!help.contains("-widgetcount"));

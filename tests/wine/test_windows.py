@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The Windows program under Wine, as a Windows user meets it: where and how it opens, the pin,
 the drag, the exit question, every Windows way of ending it keeping the settings in the
-registry, the help viewer with the code page 932 decoder, the portable zip from an awkward
-folder, and the installer.
+registry, the help viewer with the code page 932 decoder and the portable zip from an awkward
+folder. The installer has test_installer.py.
 
 Where Wine stands in for Windows: HWND_TOPMOST and the tool window reach the X window as
 _NET_WM_STATE_ABOVE and _NET_WM_STATE_SKIP_TASKBAR; the caption grab becomes a move by the window
@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wine_harness import (LINUX_PROGRAM, SETUP, WINEPREFIX, ZIP, WineTestCase, harness, main,  # noqa: E402
+from wine_harness import (LINUX_PROGRAM, ZIP, WineTestCase, harness, main,  # noqa: E402
                           odd_folder, unzip, wait_until, wine)
 from harness import FRAMED_SIZE, LAMP_RECTS, PANEL_RECT, PIN_LAMP, PLATE, TEXT, TEXT_RECT  # noqa: E402
 from harness import TWIPS_PER_PIXEL, colorref_to_rgb  # noqa: E402
@@ -259,36 +259,6 @@ class WindowsHelpAndZipTest(WineTestCase):
         self.assertIn("FormEditer_Height", stored)
         again = self.launch_exe(os.path.join(folder, "virelta.exe"), with_build_path=False)
         self.assertEqual(self.settled_geometry(self.open_help(again), timeout=10), geometry)
-
-
-class WindowsInstallerTest(WineTestCase):
-
-    def test_silent_install_start_menu_start_and_uninstall(self):
-        if not SETUP or not os.path.isfile(SETUP):
-            self.skipTest("the installer is not built")
-        drive = os.path.join(WINEPREFIX, "drive_c")
-        folder = os.path.join(drive, "Program Files", "Virelta")
-        shortcut = os.path.join(drive, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
-                                "Virelta", "Virelta.lnk")
-        shutil.rmtree(folder, ignore_errors=True)
-
-        result = wine(self.display.env, SETUP, "/S", check=False, timeout=120)
-        self.assertEqual(result.returncode, 0, result.stderr[-2000:])
-        for name in ("virelta.exe", "HELP.Dat", "Qt6Core.dll", os.path.join("platforms", "qwindows.dll")):
-            self.assertTrue(os.path.isfile(os.path.join(folder, name)), "%s is not installed" % name)
-        self.assertTrue(os.path.isfile(shortcut), "no Start-menu shortcut")
-
-        run = self.launch_exe(os.path.join(folder, "virelta.exe"), with_build_path=False)
-        self.wait_geometry(run, (0, 0) + FRAMED_SIZE)
-        wine(self.display.env, "taskkill", "/IM", "virelta.exe", check=False)
-        self.assertEqual(run.wait_exit(timeout=15), 0)
-
-        # The uninstaller copies itself elsewhere and returns at once; the files go soon after.
-        wine(self.display.env, os.path.join(folder, "Uninstall.exe"), "/S", check=False, timeout=120)
-        wait_until(lambda: not os.path.exists(os.path.join(folder, "virelta.exe")), timeout=30,
-                   message="the uninstaller left virelta.exe")
-        wait_until(lambda: not os.path.exists(shortcut), timeout=30, message="the uninstaller left the shortcut")
-        self.assertFalse(os.path.exists(os.path.join(folder, "HELP.Dat")))
 
 
 if __name__ == "__main__":

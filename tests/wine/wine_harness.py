@@ -50,9 +50,10 @@ def wine(display_env, *args, check=True, timeout=60):
                           timeout=timeout, check=check)
 
 
-def registry(display_env):
-    """{name: (type, data)} of the program's settings key, or {} when there is none."""
-    out = wine(display_env, "reg", "query", SETTINGS_KEY, check=False).stdout.decode("utf-8", "replace")
+def registry(display_env, key=SETTINGS_KEY):
+    """{name: (type, data)} of a registry key (the program's settings key unless named), or {}
+    when there is none."""
+    out = wine(display_env, "reg", "query", key, check=False).stdout.decode("utf-8", "replace")
     values = {}
     for line in out.splitlines():
         parts = line.split(None, 2)

@@ -1,0 +1,39 @@
+# The installer, virelta-X.Y-win64-setup.exe, from our own NSIS script
+# (resources/windows/installer.nsi): `cmake --build build-windows --target installer`. It packs
+# what `cmake --install` puts in a staging folder, the same files as the zip.
+find_program(VIRELTA_MAKENSIS makensis REQUIRED)
+
+set(VIRELTA_SETUP_DESCRIPTION_EN "Virelta Setup")
+set(VIRELTA_SETUP_DESCRIPTION_JA "Virelta セットアップ")
+set(VIRELTA_SETUP_NAME virelta-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-win64-setup.exe)
+set(VIRELTA_SETUP ${CMAKE_BINARY_DIR}/${VIRELTA_SETUP_NAME})
+set(_work ${CMAKE_BINARY_DIR}/installer)
+set(_stage ${_work}/stage)
+set(_defines ${_work}/defines.nsh)
+set(_files ${_work}/files.nsh)
+set(_script ${PROJECT_SOURCE_DIR}/resources/windows/installer.nsi)
+set(VIRELTA_WELCOME_BITMAP ${_work}/welcome.bmp)
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows/installer-defines.nsh.in ${_defines} @ONLY)
+
+# The picture beside the first and the last page (164 × 314, a 24-bit BMP as NSIS takes it): the
+# stopwatch on the plates' metal tones.
+add_custom_command(OUTPUT ${VIRELTA_WELCOME_BITMAP}
+    COMMAND ${VIRELTA_CONVERT} -size 164x314 "gradient:#eef1f4-#7d8690"
+            ${PROJECT_SOURCE_DIR}/resources/icon128.png -gravity north -geometry +0+56 -composite
+            -type TrueColor BMP3:${VIRELTA_WELCOME_BITMAP}
+    DEPENDS ${PROJECT_SOURCE_DIR}/resources/icon128.png
+    VERBATIM)
+
+add_custom_command(OUTPUT ${VIRELTA_SETUP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${_stage}
+    COMMAND ${CMAKE_COMMAND} -DSTAGE=${_stage} -DOUTPUT=${_files} -P ${PROJECT_SOURCE_DIR}/cmake/InstallerFiles.cmake
+    # The texts are UTF-8; -WX: a warning is a fault here as in the C++ code.
+    COMMAND ${VIRELTA_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DVIRELTA_DEFINES=${_defines}
+            -DVIRELTA_FILES=${_files} ${_script}
+    DEPENDS virelta ${_script} ${_defines} ${VIRELTA_ICO} ${VIRELTA_WELCOME_BITMAP}
+            ${PROJECT_SOURCE_DIR}/cmake/InstallerFiles.cmake
+            ${PROJECT_SOURCE_DIR}/resources/HELP.Dat
+    COMMENT "Building the installer ${VIRELTA_SETUP_NAME}"
+    VERBATIM)
+add_custom_target(installer DEPENDS ${VIRELTA_SETUP})

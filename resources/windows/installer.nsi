@@ -1,0 +1,266 @@
+; The Windows installer: per user and without administrator rights, into
+; %LOCALAPPDATA%\Programs\Virelta, with a Start-menu shortcut, an optional start at sign-in, an
+; entry in Apps & features and an uninstaller, in Japanese on a Japanese Windows and in English
+; otherwise. cmake/WindowsInstaller.cmake builds it: VIRELTA_DEFINES names the file with the
+; version, the texts and the icon, VIRELTA_FILES the one with the files to install and remove.
+;
+; Command line, beside NSIS's own /S (silent) and /D=FOLDER:
+;   setup.exe /STARTUP=1|0        start at sign-in or not (default: as the last install left it)
+;   Uninstall.exe /REMOVESETTINGS=1  also remove the settings under HKCU\Software\WIN_ZORVIK
+
+Unicode true
+Target amd64-unicode
+RequestExecutionLevel user
+ManifestDPIAware true
+; Windows 10 and 11
+ManifestSupportedOS {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}
+SetCompressor /SOLID lzma
+
+!include "${VIRELTA_DEFINES}"
+!include "${VIRELTA_FILES}"
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include Sections.nsh
+!include WinMessages.nsh
+
+!define PROGRAM "virelta.exe"
+!define UNINSTALLER "Uninstall.exe"
+!define SHORTCUT "Virelta.lnk"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Virelta"
+; The program's settings (application WIN_ZORVIK), which an uninstall keeps unless asked.
+!define SETTINGS_KEY "Software\WIN_ZORVIK"
+; The gadget's windows carry this caption; the visible one of a running copy is its main
+; window, or its about box, which closes with it.
+!define WINDOW_CAPTION "Form1"
+; How long a running copy gets to save its settings and end once asked to close.
+!define CLOSE_WAIT_MS 15000
+!define WAIT_OBJECT_0 0
+; SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION: enough to wait for it and read its path.
+!define PROCESS_WAIT_AND_QUERY 0x00101000
+
+Name "Virelta"
+OutFile "${VIRELTA_OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\Virelta"
+; A reinstall goes where the first install went.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${VIRELTA_PRODUCT} ${VIRELTA_VERSION}"
+
+; Set when the installer closed a running copy, which it then starts again.
+Var ClosedRunning
+
+!define MUI_ICON "${VIRELTA_ICON}"
+!define MUI_UNICON "${VIRELTA_ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${VIRELTA_WELCOME_BITMAP}"
+!define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_SMALLDESC
+
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "$(StartNow)"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_COMPONENTS
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; The first language is the one for a Windows whose display language is neither.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Japanese"
+
+LangString WelcomeText ${LANG_ENGLISH} "Setup will install Virelta for you alone, in a folder of your own: no administrator rights are needed.$\r$\n$\r$\nIf Virelta is running, Setup closes it the way it closes itself, so that it keeps its place and colours.$\r$\n$\r$\nClick Next to continue."
+LangString WelcomeText ${LANG_JAPANESE} "Virelta を、このユーザー専用のフォルダーにインストールします。管理者の権限は必要ありません。$\r$\n$\r$\nVirelta が実行中の場合は、位置や色を保存させてから終了させます。$\r$\n$\r$\n続行するには [次へ] をクリックしてください。"
+LangString ProgramSection ${LANG_ENGLISH} "Virelta"
+LangString ProgramSection ${LANG_JAPANESE} "Virelta"
+LangString ProgramText ${LANG_ENGLISH} "The program, its help and a shortcut in the Start menu."
+LangString ProgramText ${LANG_JAPANESE} "プログラム本体とヘルプ、スタート メニューのショートカット。"
+LangString StartupSection ${LANG_ENGLISH} "Start at sign-in"
+LangString StartupSection ${LANG_JAPANESE} "サインイン時に起動"
+LangString StartupText ${LANG_ENGLISH} "Starts Virelta each time you sign in to Windows, from a shortcut in your Startup folder."
+LangString StartupText ${LANG_JAPANESE} "Windows にサインインするたびに Virelta を起動します (スタートアップ フォルダーのショートカット)。"
+LangString StartNow ${LANG_ENGLISH} "Start Virelta"
+LangString StartNow ${LANG_JAPANESE} "Virelta を起動する"
+LangString Closing ${LANG_ENGLISH} "Closing Virelta: $R3"
+LangString Closing ${LANG_JAPANESE} "Virelta を終了しています: $R3"
+LangString StillRunning ${LANG_ENGLISH} "Virelta is still running and did not close when asked. Close it, then choose Retry."
+LangString StillRunning ${LANG_JAPANESE} "Virelta が実行中で、終了できませんでした。Virelta を終了してから [再試行] を選んでください。"
+LangString ShortcutText ${LANG_ENGLISH} "Shows how long the computer has been running"
+LangString ShortcutText ${LANG_JAPANESE} "コンピューターが起動してからの時間を表示します"
+LangString SettingsSection ${LANG_ENGLISH} "Remove my settings"
+LangString SettingsSection ${LANG_JAPANESE} "設定も削除する"
+LangString SettingsText ${LANG_ENGLISH} "Also removes the colours, places and sizes Virelta remembers. Left unticked, they are there again after a new install."
+LangString SettingsText ${LANG_JAPANESE} "Virelta が覚えている色、位置、大きさも削除します。チェックしなければ、次にインストールしたときにそのまま使われます。"
+
+VIProductVersion "${VIRELTA_FILE_VERSION}"
+VIFileVersion "${VIRELTA_FILE_VERSION}"
+!macro VERSION_TEXTS LANG COMPANY DESCRIPTION COPYRIGHT
+    VIAddVersionKey /LANG=${LANG} "ProductName" "${VIRELTA_PRODUCT}"
+    VIAddVersionKey /LANG=${LANG} "CompanyName" "${COMPANY}"
+    VIAddVersionKey /LANG=${LANG} "FileDescription" "${DESCRIPTION}"
+    VIAddVersionKey /LANG=${LANG} "LegalCopyright" "${COPYRIGHT}"
+    VIAddVersionKey /LANG=${LANG} "FileVersion" "${VIRELTA_FILE_VERSION}"
+    VIAddVersionKey /LANG=${LANG} "ProductVersion" "${VIRELTA_FILE_VERSION}"
+    VIAddVersionKey /LANG=${LANG} "OriginalFilename" "${VIRELTA_OUTFILE_NAME}"
+!macroend
+!insertmacro VERSION_TEXTS ${LANG_JAPANESE} "${VIRELTA_COMPANY_JA}" "${VIRELTA_SETUP_DESCRIPTION_JA}" "${VIRELTA_COPYRIGHT_JA}"
+!insertmacro VERSION_TEXTS ${LANG_ENGLISH} "${VIRELTA_COMPANY_EN}" "${VIRELTA_SETUP_DESCRIPTION_EN}" "${VIRELTA_COPYRIGHT_EN}"
+
+; Asks every copy of the gadget that runs from $INSTDIR to close, by the close message its
+; window gets from any other program, so it saves its settings as at any close, and waits for
+; it to end: its files can then be replaced or removed. A copy that does not end in time is
+; left running, and the user is asked to close it (silently: the install fails).
+!macro CLOSE_RUNNING_COPIES un
+Function ${un}CloseRunningCopies
+    ; $R0 window, $R1 its process id, $R2 the process, $R3 its program, $R4 result
+    Push $R0
+    Push $R1
+    Push $R2
+    Push $R3
+    Push $R4
+    StrCpy $R0 0
+    ${Do}
+        FindWindow $R0 "" "${WINDOW_CAPTION}" 0 $R0
+        ${If} $R0 = 0
+            ${Break}
+        ${EndIf}
+        System::Call 'user32::IsWindowVisible(p R0) i .R4'
+        ${If} $R4 = 0
+            ${Continue}
+        ${EndIf}
+        System::Call 'user32::GetWindowThreadProcessId(p R0, *i .R1)'
+        System::Call 'kernel32::OpenProcess(i ${PROCESS_WAIT_AND_QUERY}, i 0, i R1) p .R2'
+        ${If} $R2 = 0
+            ${Continue}
+        ${EndIf}
+        System::Call 'kernel32::QueryFullProcessImageNameW(p R2, i 0, w .R3, *i ${NSIS_MAX_STRLEN}) i .R4'
+        ${If} $R4 <> 0
+        ${AndIf} $R3 == "$INSTDIR\${PROGRAM}"
+            DetailPrint "$(Closing)"
+            System::Call 'user32::PostMessageW(p R0, i ${WM_CLOSE}, p 0, p 0)'
+            ${Do}
+                System::Call 'kernel32::WaitForSingleObject(p R2, i ${CLOSE_WAIT_MS}) i .R4'
+                ${If} $R4 = ${WAIT_OBJECT_0}
+                    ${Break}
+                ${EndIf}
+                MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(StillRunning)" /SD IDCANCEL IDRETRY retry
+                Abort "$(StillRunning)"
+                retry:
+            ${Loop}
+            StrCpy $ClosedRunning 1
+            ; The list of windows has changed: look again from the first.
+            StrCpy $R0 0
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p R2)'
+    ${Loop}
+    Pop $R4
+    Pop $R3
+    Pop $R2
+    Pop $R1
+    Pop $R0
+FunctionEnd
+!macroend
+!insertmacro CLOSE_RUNNING_COPIES ""
+!insertmacro CLOSE_RUNNING_COPIES "un."
+
+Function StartProgram
+    ; The shortcuts start it in its own folder too.
+    SetOutPath "$INSTDIR"
+    Exec '"$INSTDIR\${PROGRAM}"'
+FunctionEnd
+
+Section "!$(ProgramSection)" ProgramSection
+    SectionIn RO
+    Call CloseRunningCopies
+    !insertmacro VIRELTA_INSTALL_FILES
+    WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+    SetOutPath "$INSTDIR"
+    CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0 SW_SHOWNORMAL "" "$(ShortcutText)"
+SectionEnd
+
+Section /o "$(StartupSection)" StartupSection
+    CreateDirectory "$SMSTARTUP"
+    SetOutPath "$INSTDIR"
+    CreateShortcut "$SMSTARTUP\${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0 SW_SHOWNORMAL "" "$(ShortcutText)"
+SectionEnd
+
+; Last, so the size counts every file.
+Section "-Apps & features entry"
+    ${IfNot} ${SectionIsSelected} ${StartupSection}
+        Delete "$SMSTARTUP\${SHORTCUT}"
+    ${EndIf}
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Virelta"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VIRELTA_VERSION}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${VIRELTA_COMPANY_EN}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    ; Interactively the finish page offers the start; a silent upgrade brings back what it closed.
+    ${If} ${Silent}
+    ${AndIf} $ClosedRunning = 1
+        Call StartProgram
+    ${EndIf}
+SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${ProgramSection} "$(ProgramText)"
+    !insertmacro MUI_DESCRIPTION_TEXT ${StartupSection} "$(StartupText)"
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
+Function .onInit
+    StrCpy $ClosedRunning 0
+    SetShellVarContext current
+    ${If} ${FileExists} "$SMSTARTUP\${SHORTCUT}"
+        !insertmacro SelectSection ${StartupSection}
+    ${EndIf}
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/STARTUP=" $R1
+    ${IfNot} ${Errors}
+        ${If} $R1 == "1"
+            !insertmacro SelectSection ${StartupSection}
+        ${Else}
+            !insertmacro UnselectSection ${StartupSection}
+        ${EndIf}
+    ${EndIf}
+FunctionEnd
+
+Section "!un.$(ProgramSection)" UnProgramSection
+    SectionIn RO
+    Call un.CloseRunningCopies
+    Delete "$SMPROGRAMS\${SHORTCUT}"
+    Delete "$SMSTARTUP\${SHORTCUT}"
+    !insertmacro VIRELTA_UNINSTALL_FILES
+    Delete "$INSTDIR\${UNINSTALLER}"
+    ; Not /r: whatever the user put in the folder stays, and the folder with it.
+    RMDir "$INSTDIR"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
+
+Section /o "un.$(SettingsSection)" UnSettingsSection
+    DeleteRegKey HKCU "${SETTINGS_KEY}"
+SectionEnd
+
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${UnProgramSection} "$(ProgramText)"
+    !insertmacro MUI_DESCRIPTION_TEXT ${UnSettingsSection} "$(SettingsText)"
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_END
+
+Function un.onInit
+    SetShellVarContext current
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/REMOVESETTINGS=" $R1
+    ${IfNot} ${Errors}
+    ${AndIf} $R1 == "1"
+        !insertmacro SelectSection ${UnSettingsSection}
+    ${EndIf}
+FunctionEnd
