@@ -43,7 +43,7 @@ class Mode:
     iconv_runs: int
 
 
-FULL = Mode("full", startup_runs=11, idle_runs=3, idle_seconds=60, rss_after_seconds=10,
+FULL = Mode("full", startup_runs=11, idle_runs=5, idle_seconds=60, rss_after_seconds=10,
             refresh_batches=21, refresh_per_batch=400, callgrind_refreshes=200,
             help_sizes_mb=[1, 4], help_runs=5, help_runs_largest=3, iconv_runs=7)
 SHORT = Mode("short", startup_runs=5, idle_runs=3, idle_seconds=10, rss_after_seconds=3,
@@ -68,6 +68,8 @@ MIB = 1024 * 1024
 TARGET_STARTUP = 1.2
 TARGET_RSS = 1.1
 TARGET_IDLE_CPU = 1.0
+# The two timers' 1.45 a second, and a little for the window system.
+TARGET_WAKEUPS = 1.5
 # The largest help file is 4 × the smallest, and the viewer opens nothing above 4 MiB.
 TARGET_HELP_LINEAR = 4.8
 TARGET_HELP_ICONV = 3.0
@@ -163,7 +165,7 @@ class Bench:
 
     @staticmethod
     def schedstat(pid):
-        """Per thread: (name, ns on the CPU, times scheduled)."""
+        """Per thread: (name, ns on the CPU, times scheduled, times it went to sleep)."""
         threads = {}
         base = f"/proc/{pid}/task"
         for tid in os.listdir(base):
@@ -172,9 +174,16 @@ class Bench:
                     on_cpu, _, slices = f.read().split()
                 with open(f"{base}/{tid}/comm") as f:
                     name = f.read().strip()
+                # A voluntary switch is a wait begun, so one wakeup later; preemptions by a
+                # busy machine's other work are the involuntary ones.
+                sleeps = 0
+                with open(f"{base}/{tid}/status") as f:
+                    for line in f:
+                        if line.startswith("voluntary_ctxt_switches:"):
+                            sleeps = int(line.split()[1])
             except (FileNotFoundError, ProcessLookupError):
                 continue
-            threads[tid] = (name, int(on_cpu), int(slices))
+            threads[tid] = (name, int(on_cpu), int(slices), sleeps)
         return threads
 
     @staticmethod
@@ -230,23 +239,26 @@ class Bench:
             self.notes.append(f"virelta ended on SIGTERM with status {endings['virelta']} (idle run {rep + 1})")
         result = {}
         for name in procs:
-            cpu = slices = 0
+            cpu = slices = sleeps = 0
             threads = {}
-            for tid, (thread, on_cpu, scheduled) in after[name].items():
+            for tid, (thread, on_cpu, scheduled, slept) in after[name].items():
                 # A thread born during the window counts whole; one that ended is lost, and said so.
-                _, cpu0, slices0 = before[name].get(tid, (thread, 0, 0))
+                _, cpu0, slices0, slept0 = before[name].get(tid, (thread, 0, 0, 0))
                 cpu += on_cpu - cpu0
                 slices += scheduled - slices0
-                t = threads.setdefault(thread, [0, 0, 0])
+                sleeps += slept - slept0
+                t = threads.setdefault(thread, [0, 0, 0, 0])
                 t[0] += 1
                 t[1] += on_cpu - cpu0
                 t[2] += scheduled - slices0
+                t[3] += slept - slept0
             gone = len(set(before[name]) - set(after[name]))
             if gone:
                 self.threads_gone.setdefault(name, []).append(gone)
-            server_cpu = sum(on_cpu - servers_before[name].get(tid, ("", 0, 0))[1]
-                             for tid, (_, on_cpu, _) in servers_after[name].items())
+            server_cpu = sum(on_cpu - servers_before[name].get(tid, ("", 0, 0, 0))[1]
+                             for tid, (_, on_cpu, _, _) in servers_after[name].items())
             result[name] = {"cpu_ns": cpu, "server_ns": server_cpu, "wakeups": slices / seconds,
+                            "sleeps": sleeps / seconds,
                             "threads": len(after[name]), "by_thread": threads, "seconds": seconds,
                             "memory": memory[name]}
         return result
@@ -277,14 +289,16 @@ class Bench:
                 "cpu_ms": median([r["cpu_ns"] for r in mine]) / 1e6,
                 "with_server_ms": median([r["cpu_ns"] + r["server_ns"] for r in mine]) / 1e6,
                 "wakeups": median([r["wakeups"] for r in mine]),
+                "sleeps": median([r["sleeps"] for r in mine]),
                 "threads": median([r["threads"] for r in mine]),
                 "rss": median([r["memory"]["VmRSS"] for r in mine]),
                 "anon": median([r["memory"].get("RssAnon", 0) for r in mine]),
                 "file": median([r["memory"].get("RssFile", 0) for r in mine]),
                 "by_thread": {
-                    thread: (median([r["by_thread"].get(thread, [0, 0, 0])[1] for r in mine]) / 1e6,
-                             median([r["by_thread"].get(thread, [0, 0, 0])[2] / r["seconds"] for r in mine]),
-                             median([r["by_thread"].get(thread, [0, 0, 0])[0] for r in mine]))
+                    thread: (median([r["by_thread"].get(thread, [0, 0, 0, 0])[1] for r in mine]) / 1e6,
+                             median([r["by_thread"].get(thread, [0, 0, 0, 0])[2] / r["seconds"] for r in mine]),
+                             median([r["by_thread"].get(thread, [0, 0, 0, 0])[0] for r in mine]),
+                             median([r["by_thread"].get(thread, [0, 0, 0, 0])[3] / r["seconds"] for r in mine]))
                     for thread in sorted({t for r in mine for t in r["by_thread"]})},
             }
         return out
@@ -588,6 +602,12 @@ def render(mode, command, startup, idle, refresh, help_, notes):
         f"≤ {allowed:.2f} (1.45 + floor − 1.25)", verdict(v["wakeups"] - allowed, 0))
     row(3, "wakeups per second (times scheduled, all threads)", f"{v['wakeups']:.2f}",
         f"xclock {x['wakeups']:.2f}", f"{ratio(v['wakeups'], x['wakeups']):.2f}", "", "")
+    # Without the preemptions: the times the program itself went to wait and was woken.
+    row(3, "wakeups per second (waits begun, all threads)", f"{v['sleeps']:.2f}",
+        f"xclock {x['sleeps']:.2f}", f"{ratio(v['sleeps'], x['sleeps']):.2f}",
+        f"≤ {TARGET_WAKEUPS:g}", verdict(v["sleeps"], TARGET_WAKEUPS))
+    row(3, "wakeups per second (waits begun, all threads)", f"{v['sleeps']:.2f}",
+        f"floor {f['sleeps']:.2f}", f"{ratio(v['sleeps'], f['sleeps']):.2f}", "", "")
     row(3, "threads", f"{v['threads']:g}", f"floor {f['threads']:g}, xclock {x['threads']:g}", "", "", "")
 
     v, f = refresh["virelta"], refresh["floor"]
@@ -635,12 +655,12 @@ def render(mode, command, startup, idle, refresh, help_, notes):
         "",
         "Idle cost by thread (medians over the idle runs):",
         "",
-        "| thread | count | CPU (ms) | wakeups/s |",
-        "|---|---:|---:|---:|",
+        "| thread | count | CPU (ms) | times scheduled/s | waits begun/s |",
+        "|---|---:|---:|---:|---:|",
     ]
     for name in ("virelta", "floor", "xclock"):
-        for thread, (cpu_ms, wakeups, count) in idle[name]["by_thread"].items():
-            lines.append(f"| {name}: {thread} | {count:g} | {cpu_ms:.2f} | {wakeups:.2f} |")
+        for thread, (cpu_ms, wakeups, count, sleeps) in idle[name]["by_thread"].items():
+            lines.append(f"| {name}: {thread} | {count:g} | {cpu_ms:.2f} | {wakeups:.2f} | {sleeps:.2f} |")
     if notes:
         lines += ["", "Notes:", ""] + [f"- {n}" for n in notes]
     return "\n".join(lines) + "\n"

@@ -7,8 +7,10 @@
 #include "app/Twips.h"
 #include "controls/LampAccessible.h"
 #include "controls/LampButton.h"
+#include "controls/PanelLabel.h"
 #include "controls/PictureBox.h"
 #include "controls/SingleLineBorder.h"
+#include "controls/TickerLabel.h"
 #include "controls/WidgetColour.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
@@ -118,14 +120,14 @@ void FormZorvik::createControls()
     m_Image2->setAccessibleName(QStringLiteral("オプション"));
     m_Image5->setAccessibleName(QStringLiteral("常に手前に表示"));
 
-    m_Label1 = new QLabel(this);
+    m_Label1 = new PanelLabel(this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
     Twips::place(m_Label1, label1Place);
     SingleLineBorder::apply(m_Label1);
     m_Label1->setAutoFillBackground(true);
     setPanelColour(ColorRef::black);
 
-    m_Label2 = new QLabel(QStringLiteral("label2"), this);
+    m_Label2 = new TickerLabel(QStringLiteral("label2"), this);
     m_Label2->setObjectName(QStringLiteral("Label2"));
     Twips::place(m_Label2, label2Place);
     m_Label2->setAlignment(Qt::AlignCenter);
@@ -601,7 +603,7 @@ void FormZorvik::setLabel2Text(const QString &text)
         return;
     // A screen reader reads a label's text as its name; setting the name too would only send
     // a second change event every second.
-    m_Label2->setText(text);
+    m_Label2->setTicked(text);
     if (m_label2AutoSize)
         m_Label2->adjustSize();
 }

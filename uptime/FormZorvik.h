@@ -18,10 +18,12 @@ class FocusReturn;
 class FrameColours;
 class FrmEditer;
 class LampButton;
+class PanelLabel;
 class PictureBox;
 class PlacementWatch;
 class QLabel;
 class QTimer;
+class TickerLabel;
 class WindowDragger;
 
 // The uptime window: a borderless plate that shows the time since boot, floats above other
@@ -135,8 +137,8 @@ private:
     Settings m_settings;            // the WIN_ZORVIK store, read at startup, written at shutdown
     UptimeClock m_clock;            // hours, minutes and seconds since boot, and their caption
 
-    QLabel *m_Label1 = nullptr;     // the dark panel behind the time: the panel colour
-    QLabel *m_Label2 = nullptr;     // the time itself ("03時間05分07秒"): the text colour
+    PanelLabel *m_Label1 = nullptr; // the dark panel behind the time: the panel colour
+    TickerLabel *m_Label2 = nullptr; // the time itself ("03時間05分07秒"): the text colour
     PictureBox *m_Image1 = nullptr; // the frame plate, in the chosen frame colour
     LampButton *m_Image2 = nullptr; // the options lamp: opens the options menu
     PictureBox *m_Image3 = nullptr; // holds the options lamp's lit picture, never shown

@@ -80,6 +80,9 @@ class PlacementTest(harness.GadgetTestCase):
                 self.seed_settings(FormEditer_Width=size[0] * TWIPS_PER_PIXEL, FormEditer_Height=size[1] * TWIPS_PER_PIXEL,
                                    Editer_Left=stored[0] * TWIPS_PER_PIXEL, Editer_Top=stored[1] * TWIPS_PER_PIXEL)
                 run = self.launch()
+                # Where the window manager moves the window a moment after mapping it, a press
+                # on the time before that lands where the window no longer is.
+                self.wait_geometry(run, middle(FRAMED_SIZE) + FRAMED_SIZE, msg="placed by the window manager")
                 run.menu_command(3)
                 viewer = run.wait_for_window(HELP_TITLE)
                 wait_until(lambda: self.display.geometry(viewer) == middle(size) + size, timeout=5,
