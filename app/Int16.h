@@ -2,8 +2,6 @@
 
 #include <QtGlobal>
 
-#include <optional>
-
 // Stored positions, sizes and state numbers are 16-bit integers, rounded to the nearest whole
 // number on the way in.
 namespace Int16 {
@@ -15,8 +13,5 @@ bool fits(qint64 value);
 
 // Nearest whole number, halves away from zero.
 qint64 round(double value);
-
-// The rounded value if it fits 16 bits, otherwise nothing.
-std::optional<qint16> fromDouble(double value);
 
 } // namespace Int16

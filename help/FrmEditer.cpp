@@ -4,6 +4,7 @@
 #include "app/Int16.h"
 #include "app/JapaneseUi.h"
 #include "app/ScreenFit.h"
+#include "app/StoredPlace.h"
 #include "app/Twips.h"
 #include "controls/WidgetColour.h"
 #include "help/BusyPointer.h"
@@ -223,12 +224,10 @@ void FrmEditer::load()
     m_SavedTop = m_settings.readPosition(Key::Editer_Top);
     m_SavedLeft = m_settings.readPosition(Key::Editer_Left);
     const bool sizeStored = m_SavedWidth != 0 || m_SavedHeight != 0;
-    QPoint at(0, 0);
-    if (m_SavedTop != 0 || m_SavedLeft != 0)
-        at = Twips::toPixels(double(m_SavedLeft), double(m_SavedTop));
+    const TwipsPlace stored{m_SavedLeft, m_SavedTop};
 
     if (sizeStored) {
-        restoreStoredSize(at);
+        restoreStoredSize(StoredPlace::pixels(stored));
     } else {
         const QSize screen = m_platform.screens.primarySize();
         setOuterHeightTwips(Twips::fromPixels(screen.height()) / screenShare);
@@ -239,7 +238,7 @@ void FrmEditer::load()
 
     // A viewer saved on a monitor that is gone, or far off by a damaged store, would open
     // where nobody sees it; one only partly off the screens opens where it was.
-    move(ScreenFit::rescued(QRect(at, size()), m_platform.screens.geometries()));
+    move(StoredPlace::restored(stored, size(), m_platform.screens.geometries()));
 
     m_placement->setAsked(pos());
 
@@ -340,21 +339,14 @@ void FrmEditer::saveSettings()
     if (isMinimized())
         return;
 
-    m_SavedHeight = Int16::round(outerHeightTwips());
-    m_SavedWidth = Int16::round(outerWidthTwips());
+    m_SavedHeight = qint32(Int16::round(outerHeightTwips()));
+    m_SavedWidth = qint32(Int16::round(outerWidthTwips()));
     m_settings.writePosition(Key::FormEditer_Width, double(m_SavedWidth));
     m_settings.writePosition(Key::FormEditer_Height, double(m_SavedHeight));
 
-    // Where the window manager put the viewer against its wish, the place read when it opened
-    // is still the user's.
-    if (m_placement->standsOnlyWhereForced()) {
-        m_settings.writePosition(Key::Editer_Top, double(m_SavedTop));
-        m_settings.writePosition(Key::Editer_Left, double(m_SavedLeft));
-        return;
-    }
-    const QPoint at = frameGeometry().topLeft();
-    m_SavedTop = Int16::round(Twips::fromPixels(at.y()));
-    m_SavedLeft = Int16::round(Twips::fromPixels(at.x()));
+    const TwipsPlace place = StoredPlace::toSave({m_SavedLeft, m_SavedTop}, m_placement->sighting());
+    m_SavedTop = place.top;
+    m_SavedLeft = place.left;
     m_settings.writePosition(Key::Editer_Top, double(m_SavedTop));
     m_settings.writePosition(Key::Editer_Left, double(m_SavedLeft));
 }

@@ -113,10 +113,10 @@ private:
 
     // The stored size and place as read when the viewer opened, in twips; the place is written
     // back when only the window manager moved the viewer.
-    qint64 m_SavedWidth = 0;
-    qint64 m_SavedHeight = 0;
-    qint64 m_SavedTop = 0;
-    qint64 m_SavedLeft = 0;
+    qint32 m_SavedWidth = 0;
+    qint32 m_SavedHeight = 0;
+    qint32 m_SavedTop = 0;
+    qint32 m_SavedLeft = 0;
 
     // The outer size asked for before the window manager framed the window, in pixels.
     std::optional<QSize> m_outerSizeToFit;

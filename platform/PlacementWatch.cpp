@@ -28,14 +28,9 @@ void PlacementWatch::userMoved()
     m_userMoved = true;
 }
 
-bool PlacementWatch::standsOnlyWhereForced() const
+PlacementSighting PlacementWatch::sighting() const
 {
-    if (m_userMoved || !m_asked || !m_landed)
-        return false;
-    const QPoint standing = m_standing();
-    // Still settling: where it stands now is where the window manager put it.
-    const QPoint landed = m_settling.hasExpired() ? *m_landed : standing;
-    return landed != *m_asked && standing == landed;
+    return {m_asked, m_landed, m_standing(), m_userMoved, m_settling.hasExpired()};
 }
 
 bool PlacementWatch::eventFilter(QObject *watched, QEvent *event)

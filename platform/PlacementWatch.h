@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlacementSighting.h"
+
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QPoint>
@@ -31,9 +33,8 @@ public:
     // A move the program made at the user's hand.
     void userMoved();
 
-    // True when the window stands where the window manager put it, not where it asked to be,
-    // and nobody moved it since: its stored place is then still the user's.
-    bool standsOnlyWhereForced() const;
+    // What it has seen so far, for StoredPlace::toSave.
+    PlacementSighting sighting() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

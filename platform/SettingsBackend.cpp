@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <cstdio>
@@ -12,9 +12,6 @@
 namespace {
 
 const QString application = QStringLiteral("WIN_ZORVIK");
-// A live process fills its lock file right after creating it; one empty for this long is left
-// over from a process that died in between.
-constexpr qint64 abandonedLockAgeMs = 1000;
 const QString section = QStringLiteral("Settings");
 
 QString sectionKey(const QString &key)
@@ -69,14 +66,27 @@ void QtSettingsBackend::write(const QString &key, const QString &value)
 
 bool QtSettingsBackend::clearAbandonedLock(const QString &settingsFile)
 {
-    const QString lockPath = settingsFile + QStringLiteral(".lock");
-    const QFileInfo info(lockPath);
-    if (!info.isFile() || info.size() != 0)
-        return false;
-    if (info.lastModified().msecsTo(QDateTime::currentDateTime()) < abandonedLockAgeMs)
-        return false;
-    QLockFile lock(lockPath);
-    return lock.removeStaleLockFile();
+    // A process killed between creating the lock file and writing its owner into it leaves it
+    // empty, which QSettings takes for live until it is 30 s old. Its age tells nothing: the
+    // program is often started again and closed within a second. The lock file's native lock
+    // does: its owner takes it before writing and holds it while it lives, and a removal of
+    // the stale file fails while it is held.
+    //
+    // A process removing a dead owner's lock holds "<lock>.rmlock" meanwhile, and one killed
+    // then leaves that empty in turn, which blocks every later removal of the dead owner's lock.
+    const QFileInfo settings(settingsFile);
+    const QString lockName = settings.fileName() + QStringLiteral(".lock");
+    static const QRegularExpression chain(QStringLiteral("^(\\.rmlock)*$"));
+    bool removed = false;
+    const QFileInfoList candidates =
+        settings.dir().entryInfoList({lockName + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : candidates) {
+        if (info.size() != 0 || !chain.match(info.fileName().mid(lockName.size())).hasMatch())
+            continue;
+        QLockFile lock(info.filePath());
+        removed = lock.removeStaleLockFile() || removed;
+    }
+    return removed;
 }
 
 bool QtSettingsBackend::flush(QString *why)

@@ -35,9 +35,10 @@ public:
 
     QString location() const;
 
-    // Removes the lock file of `settingsFile` when it is empty and not fresh: what a process
-    // killed between creating and filling it leaves behind. QSettings would wait out its
-    // 30-second stale time for such a lock before every save. Returns whether it removed one.
+    // Removes the empty lock files of `settingsFile` that no live process holds: what a process
+    // killed between creating and filling one leaves behind, the lock itself or the one
+    // (".rmlock") a process takes to remove a dead owner's lock. QSettings would wait out its
+    // 30-second stale time for either before a save. Returns whether it removed one.
     static bool clearAbandonedLock(const QString &settingsFile);
 
 private:

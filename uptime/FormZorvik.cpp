@@ -3,7 +3,7 @@
 #include "about/FormZorvikVersion.h"
 #include "app/AppTitle.h"
 #include "app/Int16.h"
-#include "app/ScreenFit.h"
+#include "app/StoredPlace.h"
 #include "app/Twips.h"
 #include "controls/LampAccessible.h"
 #include "controls/LampButton.h"
@@ -208,16 +208,11 @@ void FormZorvik::restorePosition()
 {
     m_SavedTop = m_settings.readPosition(Key::TEVO_Top);
     m_SavedLeft = m_settings.readPosition(Key::TEVO_Left);
-    QPoint at(0, 0);
-    if (m_SavedTop != 0 || m_SavedLeft != 0)
-        at = Twips::toPixels(m_SavedLeft, m_SavedTop);
-
     // A borderless window with no taskbar entry that opens on a screen that is gone would be
     // lost to its user; a window only partly off the screens reopens where it was.
-    at = ScreenFit::rescued(QRect(at, size()), m_platform.screens.geometries());
-    m_savedPlace = at;
-    m_placement->setAsked(at);
-    move(at);
+    m_savedPlace = StoredPlace::restored({m_SavedLeft, m_SavedTop}, size(), m_platform.screens.geometries());
+    m_placement->setAsked(m_savedPlace);
+    move(m_savedPlace);
 }
 
 void FormZorvik::restoreDisplayMode()
@@ -307,16 +302,9 @@ void FormZorvik::saveColours()
 
 void FormZorvik::savePosition()
 {
-    // Where the window manager put the window against its wish, the place read at startup is
-    // still the user's.
-    if (m_placement->standsOnlyWhereForced()) {
-        m_settings.writePosition(Key::TEVO_Top, m_SavedTop);
-        m_settings.writePosition(Key::TEVO_Left, m_SavedLeft);
-        return;
-    }
-    const QPoint at = WindowPlace::topLeft(this);
-    m_settings.writePosition(Key::TEVO_Top, Twips::fromPixels(at.y()));
-    m_settings.writePosition(Key::TEVO_Left, Twips::fromPixels(at.x()));
+    const TwipsPlace place = StoredPlace::toSave({m_SavedLeft, m_SavedTop}, m_placement->sighting());
+    m_settings.writePosition(Key::TEVO_Top, place.top);
+    m_settings.writePosition(Key::TEVO_Left, place.left);
 }
 
 void FormZorvik::savePinAndDisplayMode()

@@ -9,6 +9,8 @@ starts the program itself, as often as it needs.
 
 import atexit
 import configparser
+import ctypes
+import ctypes.util
 import os
 import re
 import select
@@ -152,6 +154,68 @@ def wait_until(predicate, timeout=5.0, interval=0.05, message=None):
 
 class XError(RuntimeError):
     pass
+
+
+_xlib = None
+
+
+def _libx11():
+    global _xlib
+    if _xlib is None:
+        lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        ulong_p, int_p = ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)
+        lib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ulong_p, ulong_p, int_p, int_p, int_p, int_p,
+                                      ctypes.POINTER(ctypes.c_uint)]
+        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        _xlib = lib
+    return _xlib
+
+
+_xtst = None
+
+
+def _xtest_clicks(display_name, button, count, gap_ms):
+    """`count` clicks of `button` where the pointer is, `gap_ms` apart as the X server counts
+    them. xdotool sleeps between the clicks itself, and on a loaded machine it can wake after
+    the double-click interval is over; XTest's own delay is the server's."""
+    global _xtst
+    lib = _libx11()
+    if _xtst is None:
+        _xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        _xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    connection = lib.XOpenDisplay(display_name.encode())
+    if not connection:
+        raise XError("cannot connect to the X server %s" % display_name)
+    try:
+        for i in range(count):
+            _xtst.XTestFakeButtonEvent(connection, button, 1, gap_ms if i else 0)
+            _xtst.XTestFakeButtonEvent(connection, button, 0, 0)
+        lib.XSync(connection, 0)
+    finally:
+        lib.XCloseDisplay(connection)
+
+
+def _query_pointer(display_name):
+    """The pointer's place on the screen. xdotool getmouselocation also looks up the window
+    under the pointer, and fails when that window is destroyed meanwhile (a box closing)."""
+    lib = _libx11()
+    connection = lib.XOpenDisplay(display_name.encode())
+    if not connection:
+        raise XError("cannot connect to the X server %s" % display_name)
+    try:
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        x, y, wx, wy = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        mask = ctypes.c_uint()
+        lib.XQueryPointer(connection, lib.XDefaultRootWindow(connection), ctypes.byref(root), ctypes.byref(child),
+                          ctypes.byref(x), ctypes.byref(y), ctypes.byref(wx), ctypes.byref(wy), ctypes.byref(mask))
+        return x.value, y.value
+    finally:
+        lib.XCloseDisplay(connection)
 
 
 class Display:
@@ -298,6 +362,20 @@ class Display:
         info = self.window_info(wid)
         return info["x"], info["y"], info["width"], info["height"]
 
+    def settled_geometry(self, wid, timeout=5):
+        """The window's geometry once it has stood still for a few readings: the window manager
+        takes a moment to apply each move and size step, and some place a new window only a
+        moment after mapping it."""
+        last = [None, 0]
+
+        def still():
+            now = self.geometry(wid)
+            last[1] = last[1] + 1 if now == last[0] else 0
+            last[0] = now
+            return last[1] >= 3 and now
+        return wait_until(still, timeout=timeout, interval=0.1,
+                          message="window %#x kept moving for %.0f s" % (wid, timeout))
+
     def prop(self, wid, name):
         """The value text of a window property, or None when it is not set."""
         out = self.run(["xprop", "-id", str(wid), name]).stdout.strip()
@@ -326,9 +404,7 @@ class Display:
     # Input.
 
     def pointer(self):
-        out = self.run(["xdotool", "getmouselocation", "--shell"]).stdout
-        values = dict(line.split("=", 1) for line in out.split())
-        return int(values["X"]), int(values["Y"])
+        return _query_pointer(self.env["DISPLAY"])
 
     def move_pointer(self, x, y):
         # --sync waits for the pointer to move, so it would wait for ever when it is there already.
@@ -353,7 +429,7 @@ class Display:
 
     def double_click(self, x, y, button=1):
         self.move_pointer(x, y)
-        self.run(["xdotool", "click", "--repeat", "2", "--delay", "80", str(button)])
+        _xtest_clicks(self.env["DISPLAY"], button, 2, 80)
 
     def keys(self, *names):
         self.run(["xdotool", "key", "--delay", "60"] + list(names))
@@ -436,6 +512,7 @@ class Gadget:
             self.wait_mapped()
 
     def wait_mapped(self):
+        self._settled = False
         try:
             self.wid = wait_until(self._main_window, timeout=START_TIMEOUT,
                                   message="the window %r was not mapped within %d s" % (MAIN_TITLE, START_TIMEOUT))
@@ -488,9 +565,18 @@ class Gadget:
     def net_wm_state(self):
         return self.display.net_wm_state(self.wid)
 
+    def settled(self):
+        """The window's geometry; the first time after it was mapped, once it stands still, so
+        that no press lands where the window manager is about to take it away from."""
+        if getattr(self, "_settled", True):
+            return self.geometry()
+        geometry = self.display.settled_geometry(self.wid)
+        self._settled = True
+        return geometry
+
     def at(self, place):
         """Screen position of a window-relative pixel."""
-        x, y, _, _ = self.geometry()
+        x, y, _, _ = self.settled()
         return x + place[0], y + place[1]
 
     def click(self, place, button=1):
@@ -513,7 +599,8 @@ class Gadget:
         """Left press on a window-relative pixel, move the pointer by (dx, dy) as a hand does,
         release. Returns where the window must then be: moved by the pointer's travel."""
         d = self.display
-        x0, y0, _, _ = self.geometry()
+        # Named through the class: other window classes borrow drag (the installer test's).
+        x0, y0, _, _ = Gadget.settled(self)
         x, y = x0 + place[0], y0 + place[1]
         d.move_pointer(x, y)
         d.press(1)
@@ -602,16 +689,7 @@ class GadgetTestCase(unittest.TestCase):
                     shutil.copy(run.log_path, os.path.join(self.artifacts, "%s-run%d.log" % (self.id(), i)))
 
     def settled_geometry(self, wid, timeout=5):
-        """The window's geometry once it has stopped changing: the window manager takes a moment
-        to apply each move and size step."""
-        last = [None, 0]
-
-        def still():
-            now = self.display.geometry(wid)
-            last[1] = last[1] + 1 if now == last[0] else 0
-            last[0] = now
-            return last[1] >= 3 and now
-        return wait_until(still, timeout=timeout, interval=0.1, message="the window kept changing")
+        return self.display.settled_geometry(wid, timeout)
 
     def fresh_settings(self):
         """A new, empty settings directory (and runtime directory) for the next start."""

@@ -8,6 +8,7 @@ real keys. Prints what Orca said after each step, from its own debug log.
 Exits non-zero when a step does not say what it should. test_orca.py runs the same session
 under ./test."""
 
+import fcntl
 import os
 import re
 import shutil
@@ -107,9 +108,19 @@ class Session:
         wait_until(lambda: os.path.exists(socket), timeout=10, message="speech-dispatcher did not start")
         prefs = os.path.join(self.work, "orca-prefs")
         os.makedirs(prefs)
-        self.spawn(["/usr/bin/python3", "-c", ORCA_LINE_BUFFERED, "-u", prefs, "--debug-file", self.log], "orca")
-        wait_until(lambda: "Screen reader on" in " ".join(self.spoken()), timeout=60,
-                   message="Orca did not start")
+        orca = self.spawn(["/usr/bin/python3", "-c", ORCA_LINE_BUFFERED, "-u", prefs, "--debug-file", self.log],
+                          "orca")
+
+        def on():
+            if orca.poll() is not None:
+                with open(os.path.join(self.work, "orca.out"), encoding="utf-8", errors="replace") as f:
+                    out = f.read()
+                # An Orca started outside these tests since other_orca() looked.
+                if "Another screen reader process is already running" in out:
+                    raise OrcaTaken("another Orca of this user started meanwhile, and Orca runs once per user")
+                raise AssertionError("Orca ended with status %s at start: %s" % (orca.returncode, out.strip()))
+            return "Screen reader on" in " ".join(self.spoken())
+        wait_until(on, timeout=60, message="Orca did not say it is on within 60 s")
         self.gadget = harness.Gadget(self.display, self.program, env["XDG_CONFIG_HOME"], env["XDG_RUNTIME_DIR"],
                                      self.work, 1)
         self.procs.append(self.gadget.proc)
@@ -119,6 +130,7 @@ class Session:
         out = open(os.path.join(self.work, name + ".out"), "wb")
         self.procs.append(subprocess.Popen(args, env=self.display.env, stdout=out, stderr=subprocess.STDOUT))
         out.close()
+        return self.procs[-1]
 
     def spoken(self):
         try:
@@ -199,6 +211,23 @@ class Session:
         self.display.stop()
 
 
+class OrcaTaken(Exception):
+    """Another Orca of this user runs: this session's would end at once."""
+
+
+def claim_orca():
+    """This user's Orca for one session of these tests: an open lock file to keep while the
+    session runs, or None when another session holds it. Checking for another Orca and then
+    starting one leaves a gap in which a second session does the same, and one of them ends."""
+    lock = open(os.path.join(tempfile.gettempdir(), "virelta-orca-%d.lock" % os.getuid()), "w")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        lock.close()
+        return None
+    return lock
+
+
 def other_orca():
     """Orca runs once per user: it ends at start when another Orca of this user is running,
     whatever its display."""
@@ -237,9 +266,15 @@ def main():
     for tool in ("orca", "speech-dispatcher", "xdotool", "Xvfb", "openbox"):
         if not shutil.which(tool):
             sys.exit("%s is not installed" % tool)
-    if other_orca():
+    lock = claim_orca()
+    if not lock or other_orca():
         sys.exit("another Orca of this user is running; this one would not start")
-    failed, log = run_session(program)
+    try:
+        failed, log = run_session(program)
+    except OrcaTaken as e:
+        sys.exit(str(e))
+    finally:
+        lock.close()
     print("Orca's log: %s" % log)
     sys.exit(1 if failed else 0)
 

@@ -19,10 +19,17 @@ class OrcaSessionTest(unittest.TestCase):
         for tool in ("orca", "speech-dispatcher", "sd_espeak-ng"):
             if not shutil.which(tool) and not os.path.exists("/usr/lib/speech-dispatcher-modules/" + tool):
                 self.skipTest("%s is not installed" % tool)
+        lock = orca_session.claim_orca()
+        if not lock:
+            self.skipTest("another Orca session of these tests is running, and Orca runs once per user")
+        self.addCleanup(lock.close)
         if orca_session.other_orca():
             self.skipTest("another Orca of this user is running, and Orca runs once per user")
         lines = []
-        failed, log = orca_session.run_session(harness.program_path(), report=lines.append)
+        try:
+            failed, log = orca_session.run_session(harness.program_path(), report=lines.append)
+        except orca_session.OrcaTaken as e:
+            self.skipTest(str(e))
         artifacts = os.environ.get("VIRELTA_ARTIFACTS")
         if artifacts:
             os.makedirs(artifacts, exist_ok=True)

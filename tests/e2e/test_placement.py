@@ -32,12 +32,15 @@ class PlacementTest(harness.GadgetTestCase):
         time.sleep(1.0)
         x, y, w, h = self.display.geometry(wid)
         d = self.display
-        d.move_pointer(x + w // 2, y + h // 2)
+        # Near the top-left corner: this window manager centres every window, so the middle
+        # of the viewer lies under the uptime window, and the press would take that one.
+        grip = (x + min(w // 2, 10), y + min(h // 2, 10))
+        d.move_pointer(*grip)
         d.run(["xdotool", "keydown", "alt"])
         try:
             d.press(1)
-            d.move_pointer(x + w // 2 + by[0] // 2, y + h // 2 + by[1] // 2)
-            d.move_pointer(x + w // 2 + by[0], y + h // 2 + by[1])
+            d.move_pointer(grip[0] + by[0] // 2, grip[1] + by[1] // 2)
+            d.move_pointer(grip[0] + by[0], grip[1] + by[1])
             d.release(1)
         finally:
             d.run(["xdotool", "keyup", "alt"])

@@ -474,6 +474,9 @@ void tst_FrmEditer::storedPlaceIsRescued_data()
     const int huge = 2000000000;
 
     QTest::newRow("on the screen") << one << 1500 << 750 << QPoint(100, 50);
+    // Either coordinate nonzero is a stored place: a viewer at the screen's top or left edge.
+    QTest::newRow("left only") << one << 250 << 0 << QPoint(17, 0);
+    QTest::newRow("top only") << one << 0 << 250 << QPoint(0, 17);
     QTest::newRow("far outside") << one << huge << huge << QPoint(0, 0);
     QTest::newRow("far outside, negative") << one << -huge << -huge << QPoint(0, 0);
     QTest::newRow("on a monitor that is gone") << one << 1500 * 15 << 300 * 15 << QPoint(0, 0);
@@ -583,6 +586,18 @@ void tst_FrmEditer::maximisedDisablesSizeButtons()
         QTRY_VERIFY2(!child<QPushButton>(name)->isEnabled(), name);
     QVERIFY(child<QPushButton>("Command5")->isEnabled());
     QVERIFY(child<QPushButton>("Command6")->isEnabled());
+    // A press on a disabled size button starts no repeat, whichever mouse button it is.
+    const QList<QTimer *> timers = m_viewer->findChildren<QTimer *>(QRegularExpression(QStringLiteral("^Timer[1-4]$")));
+    QCOMPARE(timers.size(), 4);
+    for (const char *name : sizeButtons) {
+        for (Qt::MouseButton mouseButton : {Qt::LeftButton, Qt::MiddleButton}) {
+            QTest::mousePress(child<QPushButton>(name), mouseButton);
+            for (const QTimer *t : timers)
+                QVERIFY2(!t->isActive(), qPrintable(QStringLiteral("%1 runs after a press on %2")
+                                                        .arg(t->objectName(), QLatin1String(name))));
+            QTest::mouseRelease(child<QPushButton>(name), mouseButton);
+        }
+    }
 
     m_viewer->showNormal();
     for (const char *name : sizeButtons)
@@ -873,10 +888,13 @@ void tst_FrmEditer::copyRoutesAgree_data()
     QTest::addColumn<QString>("copied");
 
     // The text box holds "a", "b", an empty line, "c", and the empty line after the last break.
+    // A range from -1 is selected with the menu's 全選択, the user's way to select all; the
+    // cursor stands at 2 before it, so a 全選択 that selected nothing would copy nothing.
     const QString whole = QStringLiteral("a\nb\n\nc\n");
     QTest::newRow("ALL COPY") << QStringLiteral("ALL COPY") << 0 << 0 << whole;
-    QTest::newRow("select all, then コピー") << QStringLiteral("menu") << 0 << 7 << whole;
-    QTest::newRow("select all, then Ctrl+C") << QStringLiteral("keys") << 0 << 7 << whole;
+    QTest::newRow("全選択, then コピー") << QStringLiteral("menu") << -1 << 2 << whole;
+    QTest::newRow("全選択, then Ctrl+C") << QStringLiteral("keys") << -1 << 2 << whole;
+    QTest::newRow("the whole range, コピー") << QStringLiteral("menu") << 0 << 7 << whole;
     QTest::newRow("across breaks, コピー") << QStringLiteral("menu") << 2 << 5 << QStringLiteral("b\n\n");
     QTest::newRow("across breaks, Ctrl+C") << QStringLiteral("keys") << 2 << 5 << QStringLiteral("b\n\n");
 }
@@ -892,9 +910,15 @@ void tst_FrmEditer::copyRoutesAgree()
     openHelp();
     auto *text1 = child<QPlainTextEdit>("Text1");
     QTextCursor cursor = text1->textCursor();
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    text1->setTextCursor(cursor);
+    if (from < 0) {
+        cursor.setPosition(to);
+        text1->setTextCursor(cursor);
+        child<QAction>("MniAllSentaku")->trigger();
+    } else {
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        text1->setTextCursor(cursor);
+    }
 
     // The program's own commands reach the clipboard through the platform; the text box's own
     // Ctrl+C goes to the toolkit's clipboard directly.

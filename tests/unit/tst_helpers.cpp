@@ -1,5 +1,6 @@
 #include "app/ColorRef.h"
 #include "app/Int16.h"
+#include "app/StoredPlace.h"
 #include "app/Twips.h"
 #include "platform/DisplayEnvironment.h"
 #include "platform/TickCounter.h"
@@ -20,6 +21,10 @@ private Q_SLOTS:
     void twipsToPixels();
     void int16Rounding_data();
     void int16Rounding();
+    void storedPlaceRestored_data();
+    void storedPlaceRestored();
+    void placeToSave_data();
+    void placeToSave();
     void displayEnvironment_data();
     void displayEnvironment();
     void systemTickCounterCountsMilliseconds();
@@ -54,7 +59,8 @@ void tst_Helpers::twipsToPixels_data()
     QTest::newRow("window width") << 2790.0 << 186;
     QTest::newRow("window height") << 780.0 << 52;
     QTest::newRow("rounds down below a half") << 380.0 << 25;
-    QTest::newRow("rounds up from a half") << 145.0 << 10;
+    QTest::newRow("rounds up from a half") << 127.5 << 9; // 8.5 px: not to the even 8
+    QTest::newRow("negative half rounds away from zero") << -127.5 << -9;
     QTest::newRow("negative") << -1500.0 << -100;
 }
 
@@ -68,29 +74,116 @@ void tst_Helpers::twipsToPixels()
 void tst_Helpers::int16Rounding_data()
 {
     QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("rounded");
     QTest::addColumn<bool>("fits");
-    QTest::addColumn<int>("rounded");
 
-    QTest::newRow("whole") << 250.0 << true << 250;
-    QTest::newRow("fraction down") << 12.4 << true << 12;
-    QTest::newRow("fraction up") << 12.6 << true << 13;
-    QTest::newRow("negative") << -15.0 << true << -15;
-    QTest::newRow("top of range") << 32767.0 << true << 32767;
-    QTest::newRow("bottom of range") << -32768.0 << true << -32768;
-    QTest::newRow("rounds past the top") << 32767.5 << false << 0;
-    QTest::newRow("past the bottom") << -32769.0 << false << 0;
-    QTest::newRow("not a number") << qQNaN() << false << 0;
+    QTest::newRow("whole") << 250.0 << qint64(250) << true;
+    QTest::newRow("fraction down") << 12.4 << qint64(12) << true;
+    QTest::newRow("fraction up") << 12.6 << qint64(13) << true;
+    QTest::newRow("half away from zero") << 2.5 << qint64(3) << true;
+    QTest::newRow("negative half away from zero") << -2.5 << qint64(-3) << true;
+    QTest::newRow("negative") << -15.0 << qint64(-15) << true;
+    QTest::newRow("top of range") << 32767.0 << qint64(32767) << true;
+    QTest::newRow("bottom of range") << -32768.0 << qint64(-32768) << true;
+    QTest::newRow("rounds past the top") << 32767.5 << qint64(32768) << false;
+    QTest::newRow("rounds past the bottom") << -32768.5 << qint64(-32769) << false;
+    QTest::newRow("past 32 bits") << 5e9 << qint64(5000000000) << false;
 }
 
 void tst_Helpers::int16Rounding()
 {
     QFETCH(double, value);
+    QFETCH(qint64, rounded);
     QFETCH(bool, fits);
-    QFETCH(int, rounded);
-    const std::optional<qint16> result = Int16::fromDouble(value);
-    QCOMPARE(result.has_value(), fits);
-    if (fits)
-        QCOMPARE(int(*result), rounded);
+    QCOMPARE(Int16::round(value), rounded);
+    QCOMPARE(Int16::fits(rounded), fits);
+}
+
+void tst_Helpers::storedPlaceRestored_data()
+{
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<int>("left"); // twips
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QPoint>("at");
+
+    const QList<QRect> one{QRect(0, 0, 1280, 800)};
+    // The primary screen is the right one; the left one holds the desktop's origin.
+    const QList<QRect> primaryRight{QRect(1280, 0, 1280, 800), QRect(0, 0, 1280, 800)};
+
+    QTest::newRow("nothing stored") << one << 0 << 0 << QPoint(0, 0);
+    QTest::newRow("nothing stored, primary on the right") << primaryRight << 0 << 0 << QPoint(0, 0);
+    QTest::newRow("left only: at the top edge") << one << 250 << 0 << QPoint(17, 0);
+    QTest::newRow("top only: at the left edge") << one << 0 << 250 << QPoint(0, 17);
+    QTest::newRow("both") << one << 3000 << 1500 << QPoint(200, 100);
+    QTest::newRow("partly off to the left") << one << -100 * 15 << 100 * 15 << QPoint(-100, 100);
+    QTest::newRow("off every screen: the primary's corner") << primaryRight << 5000 * 15 << 0 << QPoint(1280, 0);
+}
+
+void tst_Helpers::storedPlaceRestored()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(QPoint, at);
+    QCOMPARE(StoredPlace::restored({left, top}, QSize(186, 52), screens), at);
+}
+
+using OptionalPoint = std::optional<QPoint>;
+
+void tst_Helpers::placeToSave_data()
+{
+    QTest::addColumn<OptionalPoint>("asked");
+    QTest::addColumn<OptionalPoint>("landed");
+    QTest::addColumn<QPoint>("standing");
+    QTest::addColumn<bool>("movedByUser");
+    QTest::addColumn<bool>("settled");
+    QTest::addColumn<QPoint>("saved"); // twips
+
+    // Stored (3000, 1500) twips, asked for (200, 100) px; the window manager centres it at
+    // (547, 374).
+    const QPoint asked(200, 100), centred(547, 374), dragged(600, 420);
+    const QPoint stored(3000, 1500);
+    const auto twips = [](QPoint p) { return p * 15; };
+
+    QTest::newRow("stands where it asked") << OptionalPoint(asked) << OptionalPoint(asked) << asked << false << true
+                                           << twips(asked);
+    QTest::newRow("forced elsewhere and left there: the stored place stays")
+        << OptionalPoint(asked) << OptionalPoint(centred) << centred << false << true << stored;
+    QTest::newRow("forced elsewhere, then dragged")
+        << OptionalPoint(asked) << OptionalPoint(centred) << dragged << true << true << twips(dragged);
+    QTest::newRow("forced elsewhere, dragged and put back there")
+        << OptionalPoint(asked) << OptionalPoint(centred) << centred << true << true << twips(centred);
+    QTest::newRow("forced elsewhere, then moved by the window manager at the user's hand")
+        << OptionalPoint(asked) << OptionalPoint(centred) << dragged << false << true << twips(dragged);
+    QTest::newRow("moved on its own while settling: still the window manager's")
+        << OptionalPoint(asked) << OptionalPoint(asked) << centred << false << false << stored;
+    QTest::newRow("moved after it settled: the user's")
+        << OptionalPoint(asked) << OptionalPoint(asked) << centred << false << true << twips(centred);
+    QTest::newRow("dragged while settling")
+        << OptionalPoint(asked) << OptionalPoint(asked) << dragged << true << false << twips(dragged);
+    QTest::newRow("never appeared") << OptionalPoint(asked) << OptionalPoint() << centred << false << true
+                                    << twips(centred);
+    QTest::newRow("never asked") << OptionalPoint() << OptionalPoint(centred) << centred << false << true
+                                 << twips(centred);
+    // A stored place off every screen was rescued to the primary's corner: that is saved.
+    QTest::newRow("rescued and left at the corner")
+        << OptionalPoint(QPoint(0, 0)) << OptionalPoint(QPoint(0, 0)) << QPoint(0, 0) << false << true << QPoint(0, 0);
+    QTest::newRow("past 16 bits") << OptionalPoint(asked) << OptionalPoint(asked) << QPoint(2500, 10) << true << true
+                                  << QPoint(37500, 150);
+}
+
+void tst_Helpers::placeToSave()
+{
+    QFETCH(OptionalPoint, asked);
+    QFETCH(OptionalPoint, landed);
+    QFETCH(QPoint, standing);
+    QFETCH(bool, movedByUser);
+    QFETCH(bool, settled);
+    QFETCH(QPoint, saved);
+
+    const TwipsPlace result =
+        StoredPlace::toSave({3000, 1500}, PlacementSighting{asked, landed, standing, movedByUser, settled});
+    QCOMPARE(QPoint(result.left, result.top), saved);
 }
 
 void tst_Helpers::displayEnvironment_data()

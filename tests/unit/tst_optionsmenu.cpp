@@ -22,6 +22,8 @@ private Q_SLOTS:
     void menuOpensAtThePointer_data();
     void menuOpensAtThePointer();
     void optionsLampLightsWhileHeld();
+    void lampClickNeedsTheReleaseOnIt_data();
+    void lampClickNeedsTheReleaseOnIt();
     void endItemRunsTheShutdown();
 
     void colourChoice_data();
@@ -164,6 +166,38 @@ void tst_OptionsMenu::optionsLampLightsWhileHeld()
     QCOMPARE(lamp->picture(), f->image("Image4")->picture());
     // Only a left click opens the menu.
     QVERIFY(!f->form->menuHolder()->MnuOption()->isVisible());
+}
+
+void tst_OptionsMenu::lampClickNeedsTheReleaseOnIt_data()
+{
+    QTest::addColumn<QString>("lamp");
+    QTest::addColumn<QPoint>("releasedAt"); // lamp-relative; a lamp is 15 x 32 px
+    QTest::addColumn<bool>("clicks");
+
+    QTest::newRow("options lamp, released on it") << "Image2" << QPoint(14, 31) << true;
+    QTest::newRow("options lamp, released below it") << "Image2" << QPoint(3, 32) << false;
+    QTest::newRow("options lamp, released left of it") << "Image2" << QPoint(-1, 3) << false;
+    QTest::newRow("pin lamp, released on it") << "Image5" << QPoint(0, 0) << true;
+    QTest::newRow("pin lamp, released right of it") << "Image5" << QPoint(15, 3) << false;
+    QTest::newRow("pin lamp, released above it") << "Image5" << QPoint(3, -1) << false;
+}
+
+void tst_OptionsMenu::lampClickNeedsTheReleaseOnIt()
+{
+    QFETCH(QString, lamp);
+    QFETCH(QPoint, releasedAt);
+    QFETCH(bool, clicks);
+
+    FormZorvik &form = f->start();
+    PictureBox *target = f->image(qPrintable(lamp));
+    QCOMPARE(target->size(), QSize(15, 32));
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, releasedAt);
+    QCoreApplication::processEvents();
+    const bool clicked = lamp == QLatin1String("Image2") ? form.menuHolder()->MnuOption()->isVisible()
+                                                         : form.TorB() == qint16(1);
+    QCOMPARE(clicked, clicks);
+    form.menuHolder()->MnuOption()->hide();
 }
 
 void tst_OptionsMenu::endItemRunsTheShutdown()

@@ -86,6 +86,7 @@ void tst_Settings::readState_data()
     QTest::newRow("plus sign") << std::optional<QString>(QStringLiteral("+2")) << 2;
     QTest::newRow("top of range") << std::optional<QString>(QStringLiteral("32767")) << 32767;
     QTest::newRow("past the top") << std::optional<QString>(QStringLiteral("32768")) << 0;
+    QTest::newRow("bottom of range") << std::optional<QString>(QStringLiteral("-32768")) << -32768;
     QTest::newRow("past the bottom") << std::optional<QString>(QStringLiteral("-32769")) << 0;
     QTest::newRow("empty") << std::optional<QString>(QString()) << 0;
     QTest::newRow("word") << std::optional<QString>(QStringLiteral("abc")) << 0;
@@ -100,6 +101,7 @@ void tst_Settings::readState_data()
     QTest::newRow("small negative fraction is zero") << std::optional<QString>(QStringLiteral("-0.4")) << 0;
     QTest::newRow("rounds to the top of range") << std::optional<QString>(QStringLiteral("32767.4")) << 32767;
     QTest::newRow("rounds past the top") << std::optional<QString>(QStringLiteral("32767.5")) << 0;
+    QTest::newRow("rounds to the bottom of range") << std::optional<QString>(QStringLiteral("-32768.4")) << -32768;
     QTest::newRow("rounds past the bottom") << std::optional<QString>(QStringLiteral("-32768.5")) << 0;
     QTest::newRow("lone point") << std::optional<QString>(QStringLiteral(".")) << 0;
     QTest::newRow("two points") << std::optional<QString>(QStringLiteral("1.2.3")) << 0;
@@ -335,24 +337,47 @@ void tst_Settings::realStoreReplacesADamagedFile()
 
 void tst_Settings::abandonedLock_data()
 {
+    QTest::addColumn<QString>("name"); // beside WIN_ZORVIK.conf
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("ageMs");
+    QTest::addColumn<bool>("heldByALiveOwner");
     QTest::addColumn<bool>("removed");
 
-    QTest::newRow("empty and old: its process died before filling it") << QByteArray() << 5000 << true;
-    QTest::newRow("empty and fresh: being filled now") << QByteArray() << 0 << false;
-    QTest::newRow("filled: QSettings judges it itself") << QByteArray("12345\nvirelta\nhost\n") << 5000 << false;
+    const QString lock = QStringLiteral("WIN_ZORVIK.conf.lock");
+    const QString remover = lock + QStringLiteral(".rmlock");
+    const QByteArray owner("12345\nvirelta\nhost\n");
+    QTest::newRow("empty and old: its process died before filling it") << lock << QByteArray() << 5000 << false << true;
+    // The program killed mid-save, started again and closed within the second.
+    QTest::newRow("empty and fresh, its process dead") << lock << QByteArray() << 0 << false << true;
+    QTest::newRow("empty, its owner alive and about to fill it") << lock << QByteArray() << 0 << true << false;
+    QTest::newRow("filled: QSettings judges it itself") << lock << owner << 5000 << false << false;
+    // Killed while removing a dead owner's lock.
+    QTest::newRow("a remover's, empty, its process dead") << remover << QByteArray() << 0 << false << true;
+    QTest::newRow("a remover's remover's, empty") << remover + QStringLiteral(".rmlock") << QByteArray() << 0 << false
+                                                  << true;
+    QTest::newRow("a remover's, empty, its owner alive") << remover << QByteArray() << 0 << true << false;
+    QTest::newRow("a remover's, filled") << remover << owner << 0 << false << false;
+    QTest::newRow("another file of that name, empty") << lock + QStringLiteral(".bak") << QByteArray() << 5000 << false
+                                                      << false;
 }
 
 void tst_Settings::abandonedLock()
 {
+    QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(int, ageMs);
+    QFETCH(bool, heldByALiveOwner);
     QFETCH(bool, removed);
+    if (heldByALiveOwner && storeIsRegistry())
+        QSKIP("a held lock file is shut to other openers here, and the settings are in the registry");
 
     QTemporaryDir folder;
     const QString settingsFile = folder.filePath(QStringLiteral("WIN_ZORVIK.conf"));
-    QFile lock(settingsFile + QStringLiteral(".lock"));
+    // A live owner holds the lock file's native lock from before it writes into it.
+    QLockFile owner(folder.filePath(name));
+    if (heldByALiveOwner)
+        QVERIFY(owner.tryLock());
+    QFile lock(folder.filePath(name));
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(content);
     lock.close();

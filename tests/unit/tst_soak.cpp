@@ -22,8 +22,14 @@ constexpr qint64 refreshes = 100000;
 constexpr quint32 stepMs = 37;
 // Starts half-way before the 1000-hour mark, so the run crosses it.
 constexpr quint32 firstTick = 3600000000u - quint32(refreshes / 2) * stepMs;
-// Room for the allocator's noise; a leak of even a few bytes a refresh would be far above it.
-constexpr qint64 allowedGrowthBytes = 2 * 1024 * 1024;
+// Growth of the resident memory over the measured refreshes, per refresh. A leak of a single
+// allocation a refresh, however small, takes 32 bytes a refresh or more with the allocator's
+// header and alignment: twice the bound. The allocators' noise stays below: a few pages over
+// the run with glibc's (under 0.2 bytes a refresh), under 9 with AddressSanitizer's caches.
+constexpr double allowedBytesPerRefresh = 16.0;
+// A reading after the run, in hours, minutes, seconds and a fraction that is dropped:
+// 1000:30:52.999.
+constexpr quint32 lastTick = ((1000u * 60 + 30) * 60 + 52) * 1000 + 999;
 
 qint64 residentBytes()
 {
@@ -62,16 +68,24 @@ void tst_Soak::hundredThousandRefreshes()
     // Warm up first: fonts, glyph caches and the event loop settle in the first refreshes.
     refreshUntil(f, refreshes / 10);
     const qint64 before = residentBytes();
+    const qint64 readsBefore = f.tp.tick.reads;
     refreshUntil(f, refreshes);
-    refresh->stop();
     const qint64 after = residentBytes();
+    const qint64 measured = f.tp.tick.reads - readsBefore;
 
-    QVERIFY2(after - before < allowedGrowthBytes,
-             qPrintable(QStringLiteral("resident memory grew by %1 bytes").arg(after - before)));
-    UptimeClock expected;
-    expected.update(f.tp.tick.now - stepMs); // the last read
-    QCOMPARE(f.label("Label2")->text(), expected.caption());
-    QVERIFY(expected.hours() >= 1000);
+    const double perRefresh = double(after - before) / double(measured);
+    QVERIFY2(perRefresh < allowedBytesPerRefresh,
+             qPrintable(QStringLiteral("resident memory grew by %1 bytes over %2 refreshes, %3 bytes a refresh")
+                            .arg(after - before)
+                            .arg(measured)
+                            .arg(perRefresh, 0, 'f', 2)));
+    // Past the 1000-hour mark the text is as right as at the start.
+    QVERIFY(f.tp.tick.now - stepMs > 3600000000u);
+    f.tp.tick.step = 0;
+    f.tp.tick.now = lastTick;
+    refreshUntil(f, f.tp.tick.reads + 1);
+    refresh->stop();
+    QCOMPARE(f.label("Label2")->text(), QStringLiteral("1000時間30分52秒"));
     QCOMPARE(f.label("Label2")->font().pointSizeF(), 10.0);
 }
 
