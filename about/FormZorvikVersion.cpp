@@ -3,10 +3,11 @@
 #include "app/AppTitle.h"
 #include "app/Int16.h"
 #include "app/JapaneseUi.h"
-#include "app/SingleLineBorder.h"
 #include "app/Twips.h"
-#include "uptime/PictureBox.h"
-#include "uptime/Pictures.h"
+#include "controls/PictureBox.h"
+#include "controls/Pictures.h"
+#include "controls/SingleLineBorder.h"
+#include "controls/WidgetColour.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,13 +48,6 @@ QLabel *makeCaption(QWidget *parent, const char *name, const QString &caption, c
     label->setFont(font);
     Twips::place(label, r);
     return label;
-}
-
-void setForeground(QLabel *label, ColorRef::Value colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ColorRef::toColor(colour));
-    label->setPalette(palette);
 }
 
 } // namespace
@@ -104,7 +98,7 @@ void FormZorvikVersion::createControls()
     version.setBold(true);
     version.setItalic(true);
     m_Label2 = makeCaption(this, "Label2", versionText, label2Place, version);
-    setForeground(m_Label2, ColorRef::red);
+    WidgetColour::set(m_Label2, QPalette::WindowText, ColorRef::red);
 
     m_Label5 = makeCaption(this, "Label5", appTitle(), label5Place, JapaneseUi::font(minchoFamily, label5FontPoints));
     setTextColours(ColorRef::white);
@@ -144,16 +138,13 @@ void FormZorvikVersion::keyPressEvent(QKeyEvent *event)
 
 void FormZorvikVersion::setPanelColour(ColorRef::Value colour)
 {
-    QPalette palette = m_Label1->palette();
-    palette.setColor(QPalette::Window, ColorRef::toColor(colour));
-    m_Label1->setPalette(palette);
+    WidgetColour::set(m_Label1, QPalette::Window, colour);
 }
 
 void FormZorvikVersion::setTextColours(ColorRef::Value colour)
 {
-    setForeground(m_Label3, colour);
-    setForeground(m_Label4, colour);
-    setForeground(m_Label5, colour);
+    for (QLabel *label : {m_Label3, m_Label4, m_Label5})
+        WidgetColour::set(label, QPalette::WindowText, colour);
 }
 
 void FormZorvikVersion::onCommand1Click()

@@ -1,11 +1,11 @@
 #include "app/CommandLine.h"
 #include "app/JapaneseUi.h"
+#include "controls/Pictures.h"
 #include "platform/DisplayEnvironment.h"
 #include "platform/Platform.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/UnexpectedExit.h"
 #include "uptime/FormZorvik.h"
-#include "uptime/Pictures.h"
 
 #include <QApplication>
 #include <QIcon>

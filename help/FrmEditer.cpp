@@ -6,8 +6,10 @@
 #include "app/ScreenFit.h"
 #include "app/StoredPlace.h"
 #include "app/Twips.h"
+#include "controls/WidgetColour.h"
 #include "help/BusyPointer.h"
 #include "help/HelpFile.h"
+#include "help/HelpTextAccessible.h"
 #include "help/HelpTextView.h"
 #include "help/MouseHold.h"
 #include "platform/PlacementWatch.h"
@@ -159,6 +161,7 @@ void FrmEditer::createControls()
     m_Command6 = makeButton(m_Picture1, "Command6", QStringLiteral("ALL COPY"), QStringLiteral("すべてコピー"), command6Place);
     m_Command5 = makeButton(m_Picture1, "Command5", QStringLiteral("CLOSE"), QStringLiteral("閉じる"), command5Place);
 
+    HelpTextAccessible::install();
     m_Text1 = new HelpTextView(m_client);
     m_Text1->setAccessibleName(QStringLiteral("ヘルプの本文"));
     m_Text1->setObjectName(QStringLiteral("Text1"));
@@ -200,20 +203,14 @@ void FrmEditer::createMenu()
 
 void FrmEditer::connectHandlers()
 {
-    connect(m_Command1, &QPushButton::clicked, this, &FrmEditer::onCommand1Click);
-    connect(m_Command2, &QPushButton::clicked, this, &FrmEditer::onCommand2Click);
-    connect(m_Command3, &QPushButton::clicked, this, &FrmEditer::onCommand3Click);
-    connect(m_Command4, &QPushButton::clicked, this, &FrmEditer::onCommand4Click);
+    // A click steps once; held, the button's timer repeats the step.
+    for (const SizeButton &size : sizeButtons()) {
+        connect(size.button, &QPushButton::clicked, this, [this, size] { stepSize(size); });
+        connect(size.timer, &QTimer::timeout, this, [this, size] { stepSize(size); });
+        new MouseHold(size.button, size.timer);
+    }
     connect(m_Command5, &QPushButton::clicked, this, &FrmEditer::onCommand5Click);
     connect(m_Command6, &QPushButton::clicked, this, &FrmEditer::onCommand6Click);
-    connect(m_Timer1, &QTimer::timeout, this, &FrmEditer::onTimer1Timer);
-    connect(m_Timer2, &QTimer::timeout, this, &FrmEditer::onTimer2Timer);
-    connect(m_Timer3, &QTimer::timeout, this, &FrmEditer::onTimer3Timer);
-    connect(m_Timer4, &QTimer::timeout, this, &FrmEditer::onTimer4Timer);
-    new MouseHold(m_Command1, m_Timer1);
-    new MouseHold(m_Command2, m_Timer2);
-    new MouseHold(m_Command3, m_Timer3);
-    new MouseHold(m_Command4, m_Timer4);
     connect(m_MniAllSentaku, &QAction::triggered, this, &FrmEditer::onMniAllSentakuClick);
     connect(m_MniCopy, &QAction::triggered, this, &FrmEditer::onMniCopyClick);
     connect(m_MniFontColor, &QAction::triggered, this, &FrmEditer::onMniFontColorClick);
@@ -325,8 +322,8 @@ void FrmEditer::layoutControls()
 void FrmEditer::enableSizeButtons()
 {
     const bool enabled = !isMaximized();
-    for (QPushButton *button : {m_Command1, m_Command2, m_Command3, m_Command4})
-        button->setEnabled(enabled);
+    for (const SizeButton &size : sizeButtons())
+        size.button->setEnabled(enabled);
 }
 
 void FrmEditer::closeEvent(QCloseEvent *event)
@@ -337,8 +334,8 @@ void FrmEditer::closeEvent(QCloseEvent *event)
 
 void FrmEditer::saveSettings()
 {
-    m_settings.writeColour(Key::BackColor, text1BackColour());
-    m_settings.writeColour(Key::ForeColor, text1ForeColour());
+    m_settings.writeColour(Key::BackColor, WidgetColour::of(m_Text1, QPalette::Base));
+    m_settings.writeColour(Key::ForeColor, WidgetColour::of(m_Text1, QPalette::Text));
     if (isMinimized())
         return;
 
@@ -404,31 +401,27 @@ void FrmEditer::fitOuterSizeToFrame()
     resize(outer - extra);
 }
 
-void FrmEditer::shrinkHeight()
+std::array<FrmEditer::SizeButton, 4> FrmEditer::sizeButtons() const
 {
-    if (outerHeightTwips() < shrinkHeightFrom)
-        return;
-    setOuterHeightTwips(outerHeightTwips() - heightStep);
-    focusText1AfterStep();
+    return {{
+        {m_Command1, m_Timer1, Qt::Vertical, -heightStep},
+        {m_Command2, m_Timer2, Qt::Vertical, heightStep},
+        {m_Command3, m_Timer3, Qt::Horizontal, -widthStep},
+        {m_Command4, m_Timer4, Qt::Horizontal, widthStep},
+    }};
 }
 
-void FrmEditer::growHeight()
+void FrmEditer::stepSize(const SizeButton &size)
 {
-    setOuterHeightTwips(outerHeightTwips() + heightStep);
-    focusText1AfterStep();
-}
-
-void FrmEditer::shrinkWidth()
-{
-    if (innerWidthTwips() < shrinkWidthFrom)
-        return;
-    setOuterWidthTwips(outerWidthTwips() - widthStep);
-    focusText1AfterStep();
-}
-
-void FrmEditer::growWidth()
-{
-    setOuterWidthTwips(outerWidthTwips() + widthStep);
+    if (size.side == Qt::Vertical) {
+        if (size.step < 0 && outerHeightTwips() < shrinkHeightFrom)
+            return;
+        setOuterHeightTwips(outerHeightTwips() + size.step);
+    } else {
+        if (size.step < 0 && innerWidthTwips() < shrinkWidthFrom)
+            return;
+        setOuterWidthTwips(outerWidthTwips() + size.step);
+    }
     focusText1AfterStep();
 }
 
@@ -436,8 +429,8 @@ void FrmEditer::focusText1AfterStep()
 {
     // A button that loses the focus while it is held forgets the press, and the click that
     // ends the hold would be lost; the click's own step moves the focus instead.
-    for (const QPushButton *button : {m_Command1, m_Command2, m_Command3, m_Command4}) {
-        if (button->isDown())
+    for (const SizeButton &size : sizeButtons()) {
+        if (size.button->isDown())
             return;
     }
     m_Text1->setFocus();
@@ -468,40 +461,8 @@ void FrmEditer::copyAll()
 
 void FrmEditer::setText1Colours(ColorRef::Value back, ColorRef::Value fore)
 {
-    QPalette palette = m_Text1->palette();
-    palette.setColor(QPalette::Base, ColorRef::toColor(back));
-    palette.setColor(QPalette::Text, ColorRef::toColor(fore));
-    m_Text1->setPalette(palette);
-}
-
-ColorRef::Value FrmEditer::text1BackColour() const
-{
-    return ColorRef::fromColor(m_Text1->palette().color(QPalette::Base));
-}
-
-ColorRef::Value FrmEditer::text1ForeColour() const
-{
-    return ColorRef::fromColor(m_Text1->palette().color(QPalette::Text));
-}
-
-void FrmEditer::onCommand1Click()
-{
-    shrinkHeight();
-}
-
-void FrmEditer::onCommand2Click()
-{
-    growHeight();
-}
-
-void FrmEditer::onCommand3Click()
-{
-    shrinkWidth();
-}
-
-void FrmEditer::onCommand4Click()
-{
-    growWidth();
+    WidgetColour::set(m_Text1, QPalette::Base, back);
+    WidgetColour::set(m_Text1, QPalette::Text, fore);
 }
 
 void FrmEditer::onCommand5Click()
@@ -512,26 +473,6 @@ void FrmEditer::onCommand5Click()
 void FrmEditer::onCommand6Click()
 {
     copyAll();
-}
-
-void FrmEditer::onTimer1Timer()
-{
-    shrinkHeight();
-}
-
-void FrmEditer::onTimer2Timer()
-{
-    growHeight();
-}
-
-void FrmEditer::onTimer3Timer()
-{
-    shrinkWidth();
-}
-
-void FrmEditer::onTimer4Timer()
-{
-    growWidth();
 }
 
 void FrmEditer::onMniAllSentakuClick()
@@ -546,12 +487,10 @@ void FrmEditer::onMniCopyClick()
 
 void FrmEditer::onMniFontColorClick()
 {
-    if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
-        setText1Colours(text1BackColour(), ColorRef::fromColor(*colour));
+    m_CommonDialog1.chooseFor(this, m_platform.colorDialog, m_Text1, QPalette::Text);
 }
 
 void FrmEditer::onMniBackColorClick()
 {
-    if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
-        setText1Colours(ColorRef::fromColor(*colour), text1ForeColour());
+    m_CommonDialog1.chooseFor(this, m_platform.colorDialog, m_Text1, QPalette::Base);
 }

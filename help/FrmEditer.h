@@ -1,12 +1,13 @@
 #pragma once
 
 #include "app/ColorRef.h"
-#include "menu/ColorChoice.h"
+#include "controls/ColorChoice.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <optional>
 
 class PlacementWatch;
@@ -60,60 +61,58 @@ private:
     void setOuterWidthTwips(double twips);
     void fitOuterSizeToFrame();
 
-    // Size steps, copy commands and colours.
-    void shrinkHeight();
-    void growHeight();
-    void shrinkWidth();
-    void growWidth();
+    // A size button (UP, DOWN, NARROW, WIDE), the timer that repeats it while it is held, and
+    // the step it adds to the outer height or width, in twips: negative to shrink.
+    struct SizeButton
+    {
+        QPushButton *button;
+        QTimer *timer;
+        Qt::Orientation side;
+        int step;
+    };
+    std::array<SizeButton, 4> sizeButtons() const;
+    void stepSize(const SizeButton &size);
     void focusText1AfterStep();
     void selectAll();
     void copySelection();
     void copyAll();
     void setText1Colours(ColorRef::Value back, ColorRef::Value fore);
-    ColorRef::Value text1BackColour() const;
-    ColorRef::Value text1ForeColour() const;
 
     // Handlers, named by control and event.
-    void onCommand1Click();
-    void onCommand2Click();
-    void onCommand3Click();
-    void onCommand4Click();
     void onCommand5Click();
     void onCommand6Click();
-    void onTimer1Timer();
-    void onTimer2Timer();
-    void onTimer3Timer();
-    void onTimer4Timer();
     void onMniAllSentakuClick();
     void onMniCopyClick();
     void onMniFontColorClick();
     void onMniBackColorClick();
 
-    Platform m_platform;
-    Settings m_settings;
-    ColorChoice m_CommonDialog1;
+    Platform m_platform;         // the operating system's services, doubles under test
+    Settings m_settings;         // the viewer's keys: size, place and text colours
+    ColorChoice m_CommonDialog1; // the viewer's own colour dialog, with its own last colour
 
-    QWidget *m_client = nullptr;
-    QWidget *m_Picture1 = nullptr;
-    QPushButton *m_Command1 = nullptr;
-    QPushButton *m_Command2 = nullptr;
-    QPushButton *m_Command3 = nullptr;
-    QPushButton *m_Command4 = nullptr;
-    QPushButton *m_Command5 = nullptr;
-    QPushButton *m_Command6 = nullptr;
-    QPlainTextEdit *m_Text1 = nullptr;
-    QTimer *m_Timer1 = nullptr;
-    QTimer *m_Timer2 = nullptr;
-    QTimer *m_Timer3 = nullptr;
-    QTimer *m_Timer4 = nullptr;
-    PlacementWatch *m_placement = nullptr;
-    QMenu *m_MnuOption = nullptr;
-    QAction *m_MniAllSentaku = nullptr;
-    QAction *m_MniCopy = nullptr;
-    QMenu *m_MniColor = nullptr;
-    QAction *m_MniFontColor = nullptr;
-    QAction *m_MniBackColor = nullptr;
+    QWidget *m_client = nullptr;        // the client area the controls are placed in
+    QWidget *m_Picture1 = nullptr;      // the toolbar panel across the top that holds the buttons
+    QPushButton *m_Command1 = nullptr;  // UP: the window less tall, repeating while held
+    QPushButton *m_Command2 = nullptr;  // DOWN: the window taller, repeating while held
+    QPushButton *m_Command3 = nullptr;  // NARROW: the window narrower, repeating while held
+    QPushButton *m_Command4 = nullptr;  // WIDE: the window wider, repeating while held
+    QPushButton *m_Command5 = nullptr;  // CLOSE: closes the viewer
+    QPushButton *m_Command6 = nullptr;  // ALL COPY: the whole help text to the clipboard
+    QPlainTextEdit *m_Text1 = nullptr;  // the help text, read-only, in the viewer's colours
+    QTimer *m_Timer1 = nullptr;         // repeats UP while it is held, every 100 ms
+    QTimer *m_Timer2 = nullptr;         // repeats DOWN while it is held
+    QTimer *m_Timer3 = nullptr;         // repeats NARROW while it is held
+    QTimer *m_Timer4 = nullptr;         // repeats WIDE while it is held
+    PlacementWatch *m_placement = nullptr; // tells the user's moves from the window manager's
+    QMenu *m_MnuOption = nullptr;       // the menu bar's オプション menu
+    QAction *m_MniAllSentaku = nullptr; // selects all the text
+    QAction *m_MniCopy = nullptr;       // copies the selection
+    QMenu *m_MniColor = nullptr;        // the カラー submenu of the text colours
+    QAction *m_MniFontColor = nullptr;  // the colour of the text
+    QAction *m_MniBackColor = nullptr;  // the colour behind the text
 
+    // The stored size and place as read when the viewer opened, in twips; the place is written
+    // back when only the window manager moved the viewer.
     qint32 m_SavedWidth = 0;
     qint32 m_SavedHeight = 0;
     qint32 m_SavedTop = 0;

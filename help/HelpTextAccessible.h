@@ -12,7 +12,8 @@ class HelpTextAccessible : public QAccessibleWidget, public QAccessibleTextInter
 public:
     explicit HelpTextAccessible(HelpTextView *view);
 
-    // Makes Qt build this interface for every HelpTextView; safe to call more than once.
+    // Makes Qt build this interface for every HelpTextView; safe to call more than once. Called
+    // by the window that shows the text: the view itself knows nothing of its interface.
     static void install();
 
     QAccessible::State state() const override;

@@ -1,13 +1,10 @@
 #include "help/HelpTextView.h"
 
-#include "help/HelpTextAccessible.h"
-
 #include <QTextBlock>
 
 HelpTextView::HelpTextView(QWidget *parent)
     : QPlainTextEdit(parent)
 {
-    HelpTextAccessible::install();
 }
 
 QRect HelpTextView::characterRectInViewport(int offset) const

@@ -1,27 +1,16 @@
 #include "menu/FormZorvikSet.h"
 
+#include "uptime/FrameColours.h"
+
 #include <QAction>
 #include <QMenu>
 
 namespace {
 
-struct FrameItem
-{
-    const char *name;
-    const char *caption;
-};
-
-// In menu order, which is also FormZorvik::FrameColour order.
-constexpr FrameItem frameItems[FormZorvik::frameColourCount] = {
-    {"MnuSilver", "Silver"}, {"MnuBlack", "Black"}, {"MnuRed", "Red"},
-    {"MnuGreen", "Green"},   {"MnuBlue", "Blue"},   {"MnuYellow", "Yellow"},
-};
-
 } // namespace
 
-FormZorvikSet::FormZorvikSet(FormZorvik &main)
+FormZorvikSet::FormZorvikSet()
     : QWidget(nullptr)
-    , m_main(main)
 {
     setObjectName(QStringLiteral("FormZorvikSet"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -39,34 +28,34 @@ void FormZorvikSet::createMenuTree()
     color->setObjectName(QStringLiteral("MnuColor"));
     color->menuAction()->setObjectName(QStringLiteral("MnuColor"));
     connect(addItem(color, "MnuFontColor", QStringLiteral("文字の色")), &QAction::triggered, this,
-            &FormZorvikSet::onMnuFontColorClick);
+            &FormZorvikSet::textColourChosen);
     connect(addItem(color, "MnuBackColor", QStringLiteral("背景の色")), &QAction::triggered, this,
-            &FormZorvikSet::onMnuBackColorClick);
+            &FormZorvikSet::panelColourChosen);
 
     QMenu *frame = color->addMenu(QStringLiteral("フレームの色"));
     frame->setObjectName(QStringLiteral("MnuFreamColor"));
     frame->menuAction()->setObjectName(QStringLiteral("MnuFreamColor"));
-    for (int i = 0; i < FormZorvik::frameColourCount; ++i) {
-        const auto colour = FormZorvik::FrameColour(i);
-        QAction *item = addItem(frame, frameItems[i].name, QString::fromLatin1(frameItems[i].caption));
+    for (std::size_t i = 0; i < FrameColours::table.size(); ++i) {
+        const FrameColours::Row &row = FrameColours::table[i];
+        QAction *item = addItem(frame, row.itemName, QString::fromLatin1(row.caption));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this,
-                [this, colour](bool checkedNow) { onFrameItemClick(colour, checkedNow); });
+                [this, colour = row.colour](bool checkedNow) { onFrameItemClick(colour, checkedNow); });
         m_frameItems[i] = item;
     }
 
     addBar(m_MnuOption, "Bar1");
     connect(addItem(m_MnuOption, "MnuSmall", QStringLiteral("表示サイズ変更")), &QAction::triggered,
-            this, &FormZorvikSet::onMnuSmallClick);
+            this, &FormZorvikSet::displaySizeChosen);
     addBar(m_MnuOption, "Bar6");
     connect(addItem(m_MnuOption, "MnuHelp", QStringLiteral("ヘルプ")), &QAction::triggered, this,
-            &FormZorvikSet::onMnuHelpClick);
+            &FormZorvikSet::helpChosen);
     addBar(m_MnuOption, "Bar3");
     connect(addItem(m_MnuOption, "MnuVersion", QStringLiteral("バージョン")), &QAction::triggered,
-            this, &FormZorvikSet::onMnuVersionClick);
+            this, &FormZorvikSet::versionChosen);
     addBar(m_MnuOption, "Bar4");
     connect(addItem(m_MnuOption, "MnuEnd", QStringLiteral("終了")), &QAction::triggered, this,
-            &FormZorvikSet::onMnuEndClick);
+            &FormZorvikSet::endChosen);
 }
 
 QAction *FormZorvikSet::addItem(QMenu *menu, const char *name, const QString &caption)
@@ -83,38 +72,8 @@ QAction *FormZorvikSet::addBar(QMenu *menu, const char *name)
     return bar;
 }
 
-void FormZorvikSet::onMnuFontColorClick()
-{
-    m_main.chooseTextColour();
-}
-
-void FormZorvikSet::onMnuBackColorClick()
-{
-    m_main.choosePanelColour();
-}
-
-void FormZorvikSet::onFrameItemClick(FormZorvik::FrameColour colour, bool checkedNow)
+void FormZorvikSet::onFrameItemClick(FrameColour colour, bool checkedNow)
 {
     // A checkable item has already flipped its mark when it reports the click.
-    m_main.chooseFrameColour(colour, !checkedNow);
-}
-
-void FormZorvikSet::onMnuSmallClick()
-{
-    m_main.switchDisplayModeFromMenu();
-}
-
-void FormZorvikSet::onMnuHelpClick()
-{
-    m_main.openHelp();
-}
-
-void FormZorvikSet::onMnuVersionClick()
-{
-    m_main.showAbout();
-}
-
-void FormZorvikSet::onMnuEndClick()
-{
-    m_main.close();
+    Q_EMIT frameColourChosen(colour, !checkedNow);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uptime/FormZorvik.h"
+#include "uptime/FrameColour.h"
 
 #include <QWidget>
 
@@ -9,33 +9,37 @@
 class QAction;
 class QMenu;
 
-// The hidden holder of the options menu. The uptime window pops up the children of
-// MnuOption at the pointer; the holder's handlers carry out the commands on that window.
-// It is created at the end of the uptime window's startup and closed by its shutdown.
+// The hidden holder of the options menu: a window captioned "Form1" that is never shown and
+// holds the menu tree. The uptime window pops up the children of MnuOption and connects each
+// command's signal once; the holder knows nothing of the window it serves. It is created at the
+// end of the uptime window's startup and closed by its shutdown.
 class FormZorvikSet : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit FormZorvikSet(FormZorvik &main);
+    FormZorvikSet();
 
     QMenu *MnuOption() const { return m_MnuOption; }
-    QAction *frameItem(FormZorvik::FrameColour colour) const { return m_frameItems[colour]; }
+    const std::array<QAction *, frameColourCount> &frameItems() const { return m_frameItems; }
+
+Q_SIGNALS:
+    void textColourChosen();   // MnuFontColor
+    void panelColourChosen();  // MnuBackColor
+    // One of MnuSilver … MnuYellow; `wasChecked` tells whether it carried the mark before.
+    void frameColourChosen(FrameColour colour, bool wasChecked);
+    void displaySizeChosen();  // MnuSmall
+    void helpChosen();         // MnuHelp
+    void versionChosen();      // MnuVersion
+    void endChosen();          // MnuEnd
 
 private:
     void createMenuTree();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption);
     QAction *addBar(QMenu *menu, const char *name);
 
-    void onMnuFontColorClick();
-    void onMnuBackColorClick();
-    void onFrameItemClick(FormZorvik::FrameColour colour, bool checkedNow);
-    void onMnuSmallClick();
-    void onMnuHelpClick();
-    void onMnuVersionClick();
-    void onMnuEndClick();
+    void onFrameItemClick(FrameColour colour, bool checkedNow);
 
-    FormZorvik &m_main;
-    QMenu *m_MnuOption = nullptr;
-    std::array<QAction *, FormZorvik::frameColourCount> m_frameItems{};
+    QMenu *m_MnuOption = nullptr; // the root, whose children pop up over the uptime window
+    std::array<QAction *, frameColourCount> m_frameItems{}; // MnuSilver … MnuYellow, in menu order
 };

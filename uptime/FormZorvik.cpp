@@ -3,11 +3,15 @@
 #include "about/FormZorvikVersion.h"
 #include "app/AppTitle.h"
 #include "app/Int16.h"
-#include "app/SingleLineBorder.h"
 #include "app/StoredPlace.h"
 #include "app/Twips.h"
+#include "controls/LampAccessible.h"
+#include "controls/LampButton.h"
 #include "controls/PanelLabel.h"
+#include "controls/PictureBox.h"
+#include "controls/SingleLineBorder.h"
 #include "controls/TickerLabel.h"
+#include "controls/WidgetColour.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
 #include "platform/PlacementWatch.h"
@@ -16,9 +20,9 @@
 #include "platform/WindowPlace.h"
 #include "uptime/ControlEvents.h"
 #include "uptime/DisplayMode.h"
+#include "uptime/FocusReturn.h"
 #include "uptime/FormZorvikAccessible.h"
-#include "uptime/LampButton.h"
-#include "uptime/PictureBox.h"
+#include "uptime/FrameColours.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -43,9 +47,6 @@ constexpr TwipsRect image4Place{90, 1350, 225, 480};
 constexpr TwipsRect image3Place{90, 855, 225, 480};
 constexpr TwipsRect image2Place{135, 135, 225, 480};
 constexpr TwipsRect image1Place{0, 0, 2790, 780};
-constexpr int frameHolderLeft = 105;
-constexpr int frameHolderFirstTop = 2100;
-constexpr int frameHolderStep = 735;
 
 // The framed layout.
 constexpr QPoint framedLabel1At{370, 145};
@@ -56,20 +57,16 @@ constexpr double largeUptimeFontPoints = 10;
 
 const QString uptimeFontFamily = QStringLiteral("ＭＳ 明朝");
 
-// Holders from top to bottom, and the number each stands for at shutdown (1 … 6).
-constexpr FormZorvik::FrameColour holderOrder[] = {
-    FormZorvik::Black, FormZorvik::Red, FormZorvik::Green,
-    FormZorvik::Blue, FormZorvik::Yellow, FormZorvik::Silver,
-};
-
-constexpr Pictures::Name framePictureOf[FormZorvik::frameColourCount] = {
-    Pictures::Name::frameSilver, Pictures::Name::frameBlack, Pictures::Name::frameRed,
-    Pictures::Name::frameGreen, Pictures::Name::frameBlue, Pictures::Name::frameYellow,
-};
-
-constexpr qint16 frameNumberSilverAlias = 6;
 constexpr qint16 pinOnTop = 0;
 constexpr qint16 pinNormal = 1;
+
+QAccessibleInterface *formZorvikFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("FormZorvik"))
+        return nullptr;
+    auto *window = static_cast<FormZorvik *>(object);
+    return new FormZorvikAccessible(window, [window] { return window->uptimeText(); });
+}
 
 template <typename Box = PictureBox, typename... Args>
 Box *makePictureBox(QWidget *parent, const char *name, const TwipsRect &r, Picture picture, bool stretch,
@@ -93,7 +90,8 @@ FormZorvik::FormZorvik(const Platform &platform, QWidget *parent)
     setObjectName(QStringLiteral("FormZorvik"));
     setWindowTitle(QStringLiteral("Form1"));
     // The caption is never seen; a screen reader says what the window is.
-    FormZorvikAccessible::install();
+    QAccessible::installFactory(formZorvikFactory);
+    LampAccessible::install();
     setAccessibleName(appTitle());
     createControls();
     connectHandlers();
@@ -107,17 +105,10 @@ FormZorvik::~FormZorvik()
 
 void FormZorvik::createControls()
 {
-    // Created back to front: a later sibling is drawn over an earlier one.
-    for (int i = int(std::size(holderOrder)) - 1; i >= 0; --i) {
-        const FrameColour colour = holderOrder[i];
-        const QByteArray name = "Image" + QByteArray::number(8 + i);
-        m_frameHolders[colour] = makePictureBox(
-            this, name.constData(),
-            {frameHolderLeft, frameHolderFirstTop + i * frameHolderStep, image1Place.width, image1Place.height},
-            Pictures::load(framePictureOf[colour]), false);
-    }
-    // The frame's own silver picture, a different object from the Silver holder's.
+    // Created back to front: a later sibling is drawn over an earlier one. The frame's own
+    // silver picture is a different object from the Silver holder's.
     m_Image1 = makePictureBox(this, "Image1", image1Place, Pictures::load(Pictures::Name::frameSilver), true);
+    m_frameColours = std::make_unique<FrameColours>(m_Image1);
     m_Image2 = makePictureBox<LampButton>(this, "Image2", image2Place, Pictures::load(Pictures::Name::lampUnlit),
                                           true, LampButton::Kind::push);
     m_Image3 = makePictureBox(this, "Image3", image3Place, Pictures::load(Pictures::Name::lampLit), false);
@@ -184,6 +175,7 @@ void FormZorvik::connectHandlers()
     for (QWidget *control : {static_cast<QWidget *>(m_Label1), static_cast<QWidget *>(m_Label2),
                              static_cast<QWidget *>(m_Image1)})
         m_dragger->attach(control);
+    m_focusReturn = new FocusReturn(this);
     m_placement = new PlacementWatch(this, [this] { return WindowPlace::topLeft(this); });
     connect(m_dragger, &WindowDragger::dragStarted, m_placement, &PlacementWatch::userMoved);
 }
@@ -252,15 +244,11 @@ void FormZorvik::restoreColours()
 
 void FormZorvik::restoreFrameColour()
 {
-    FormZorvikSet &holder = ensureMenuHolder();
+    const FrameColours::Items &items = ensureMenuHolder().frameItems();
     const qint16 n = m_settings.readState(Key::TEVO_FrameNumber);
-    if (n == 0 || n == frameNumberSilverAlias) {
-        showFrame(Silver);
-        holder.frameItem(Silver)->setChecked(true);
-    } else if (n >= 1 && n < frameColourCount) {
-        const auto colour = static_cast<FrameColour>(n);
-        showFrame(colour);
-        holder.frameItem(colour)->setChecked(true);
+    if (const std::optional<FrameColour> colour = FrameColours::fromStoredNumber(n)) {
+        m_frameColours->show(*colour);
+        FrameColours::itemOf(items, *colour)->setChecked(true);
     }
     CheckedCheck();
 }
@@ -281,7 +269,7 @@ void FormZorvik::closeEvent(QCloseEvent *event)
 {
     // Every close ends the program at once, whoever asks for it (the menu, the window manager,
     // another program, the end of the session): only the right press on the plate asks first.
-    m_shuttingDown = true;
+    m_focusReturn->stop();
     closeHelpViewer();
     closeMenuHolder();
     saveColours();
@@ -327,7 +315,7 @@ void FormZorvik::savePinAndDisplayMode()
 
 void FormZorvik::saveFrameNumber()
 {
-    m_settings.writeState(Key::TEVO_FrameNumber, qint16(frameNumber()));
+    m_settings.writeState(Key::TEVO_FrameNumber, m_frameColours->storedNumber());
 }
 
 bool FormZorvik::flushSettings()
@@ -443,53 +431,14 @@ void FormZorvik::switchDisplayModeFromMenu()
     }
 }
 
-void FormZorvik::showFrame(FrameColour colour)
-{
-    m_Image1->setPicture(frameHolder(colour)->picture());
-}
-
-PictureBox *FormZorvik::frameHolder(FrameColour colour) const
-{
-    return m_frameHolders[colour];
-}
-
-int FormZorvik::frameNumber() const
-{
-    for (std::size_t i = 0; i < std::size(holderOrder); ++i) {
-        if (m_Image1->picture() == frameHolder(holderOrder[i])->picture())
-            return int(i) + 1;
-    }
-    return 0;
-}
-
 void FormZorvik::CheckedCheck()
 {
-    FormZorvikSet &holder = ensureMenuHolder();
-    for (int i = 0; i < frameColourCount; ++i) {
-        if (!holder.frameItem(FrameColour(i))->isChecked())
-            continue;
-        for (int other = 0; other < frameColourCount; ++other) {
-            if (other != i)
-                holder.frameItem(FrameColour(other))->setChecked(false);
-        }
-    }
+    FrameColours::keepFirstChecked(ensureMenuHolder().frameItems());
 }
 
 void FormZorvik::chooseFrameColour(FrameColour colour, bool wasChecked)
 {
-    FormZorvikSet &holder = ensureMenuHolder();
-    QAction *item = holder.frameItem(colour);
-    if (!wasChecked) {
-        item->setChecked(true);
-        showFrame(colour);
-    } else {
-        // The check mark of the chosen colour cannot be taken away from the menu.
-        item->setChecked(true);
-    }
-    for (int other = 0; other < frameColourCount; ++other) {
-        if (other != colour)
-            holder.frameItem(FrameColour(other))->setChecked(false);
-    }
+    m_frameColours->choose(ensureMenuHolder().frameItems(), colour, wasChecked);
 }
 
 void FormZorvik::togglePin()
@@ -510,8 +459,23 @@ void FormZorvik::togglePin()
 FormZorvikSet &FormZorvik::ensureMenuHolder()
 {
     if (!m_FormZorvikSet) {
-        m_FormZorvikSet = new FormZorvikSet(*this);
-        connect(m_FormZorvikSet->MnuOption(), &QMenu::aboutToHide, this, &FormZorvik::onMnuOptionAboutToHide);
+        m_FormZorvikSet = new FormZorvikSet;
+        FormZorvikSet *holder = m_FormZorvikSet;
+        connect(holder->MnuOption(), &QMenu::aboutToHide, m_focusReturn, &FocusReturn::fireAfterMenu);
+        // Every command runs through the focus return, which finds out by itself whether the
+        // command left a window open.
+        const auto command = [this](void (FormZorvik::*run)()) {
+            return [this, run] { m_focusReturn->runCommand([this, run] { (this->*run)(); }); };
+        };
+        connect(holder, &FormZorvikSet::textColourChosen, this, command(&FormZorvik::chooseTextColour));
+        connect(holder, &FormZorvikSet::panelColourChosen, this, command(&FormZorvik::choosePanelColour));
+        connect(holder, &FormZorvikSet::frameColourChosen, this, [this](FrameColour colour, bool wasChecked) {
+            m_focusReturn->runCommand([&] { chooseFrameColour(colour, wasChecked); });
+        });
+        connect(holder, &FormZorvikSet::displaySizeChosen, this, command(&FormZorvik::switchDisplayModeFromMenu));
+        connect(holder, &FormZorvikSet::helpChosen, this, command(&FormZorvik::openHelp));
+        connect(holder, &FormZorvikSet::versionChosen, this, command(&FormZorvik::showAbout));
+        connect(holder, &FormZorvikSet::endChosen, this, command(&FormZorvik::closeFromMenu));
     }
     return *m_FormZorvikSet;
 }
@@ -533,98 +497,43 @@ void FormZorvik::openOptionsMenuAtWindow()
 
 void FormZorvik::popupOptionsMenu(QPoint at)
 {
-    m_focusedBeforeMenu = isActiveWindow();
-    m_menuCommandOpensWindow = false;
+    m_focusReturn->arm();
     ensureMenuHolder().MnuOption()->popup(at);
-}
-
-void FormZorvik::onMnuOptionAboutToHide()
-{
-    // The menu hides before its command runs; a command that opens a window of its own gives
-    // the focus back when that window closes.
-    QTimer::singleShot(0, this, [this] {
-        if (m_focusedBeforeMenu && !m_menuCommandOpensWindow)
-            returnFocus();
-    });
-}
-
-void FormZorvik::returnFocus()
-{
-    if (m_shuttingDown || !isVisible())
-        return;
-    QWidget *target = focusWidget() ? focusWidget() : this;
-    if (!isActiveWindow()) {
-        // Becoming active focuses the control that had the focus, and says so.
-        WindowActivation::activate(this);
-        return;
-    }
-    // The focus never left this window in the toolkit's view (a popup menu takes none), so a
-    // screen reader that followed the menu is told where the focus is again.
-    target->setFocus(Qt::PopupFocusReason);
-    QAccessibleEvent event(target, QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
 }
 
 void FormZorvik::chooseTextColour()
 {
-    m_menuCommandOpensWindow = true;
-    if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
-        setTextColour(ColorRef::fromColor(*colour));
-    if (m_focusedBeforeMenu)
-        returnFocus();
+    m_CommonDialog1.chooseFor(this, m_platform.colorDialog, m_Label2, QPalette::WindowText);
 }
 
 void FormZorvik::choosePanelColour()
 {
-    m_menuCommandOpensWindow = true;
-    if (const std::optional<QColor> colour = m_CommonDialog1.run(this, m_platform.colorDialog))
-        setPanelColour(ColorRef::fromColor(*colour));
-    if (m_focusedBeforeMenu)
-        returnFocus();
+    m_CommonDialog1.chooseFor(this, m_platform.colorDialog, m_Label1, QPalette::Window);
 }
 
 void FormZorvik::openHelp()
 {
-    m_menuCommandOpensWindow = true;
-    m_focusedBeforeViewer = m_focusedBeforeMenu;
-    // Closing the viewer that is open is part of opening the new one, no reason to come back.
-    m_openingHelp = true;
     m_FrmEditer = FrmEditer::openHelp(m_FrmEditer, m_platform, m_settings);
-    m_openingHelp = false;
-    if (m_FrmEditer)
-        m_FrmEditer->installEventFilter(this);
-}
-
-bool FormZorvik::eventFilter(QObject *watched, QEvent *event)
-{
-    // The viewer closes by its own buttons; the focus comes back here if it was the viewer's.
-    if (event->type() == QEvent::Hide && watched == m_FrmEditer && !m_openingHelp) {
-        // A window manager's close may take the focus from the viewer before it closes it; then
-        // no window of the program has it.
-        const bool viewerHadFocus = m_FrmEditer->isActiveWindow() || !QApplication::activeWindow();
-        if (m_focusedBeforeViewer && viewerHadFocus)
-            QTimer::singleShot(0, this, &FormZorvik::returnFocus);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FormZorvik::showAbout()
 {
-    m_menuCommandOpensWindow = true;
     FormZorvikVersion::showAbout(this, panelColour(), textColour(), m_platform);
-    if (m_focusedBeforeMenu)
-        returnFocus();
+}
+
+void FormZorvik::closeFromMenu()
+{
+    close();
 }
 
 bool FormZorvik::confirmExit()
 {
-    const bool focused = isActiveWindow();
+    m_focusReturn->arm();
     const int answer = m_platform.messageBox.show(this, QStringLiteral("終了しますか？"),
                                                   MessageBoxStyle::yesNoQuestionDefaultNo, appTitle());
     if (answer == MessageBoxResult::yes)
         return true;
-    if (focused)
-        returnFocus();
+    m_focusReturn->fire();
     return false;
 }
 
@@ -658,26 +567,22 @@ void FormZorvik::contextMenuEvent(QContextMenuEvent *event)
 
 ColorRef::Value FormZorvik::panelColour() const
 {
-    return ColorRef::fromColor(m_Label1->palette().color(QPalette::Window));
+    return WidgetColour::of(m_Label1, QPalette::Window);
 }
 
 ColorRef::Value FormZorvik::textColour() const
 {
-    return ColorRef::fromColor(m_Label2->palette().color(QPalette::WindowText));
+    return WidgetColour::of(m_Label2, QPalette::WindowText);
 }
 
 void FormZorvik::setPanelColour(ColorRef::Value colour)
 {
-    QPalette palette = m_Label1->palette();
-    palette.setColor(QPalette::Window, ColorRef::toColor(colour));
-    m_Label1->setPalette(palette);
+    WidgetColour::set(m_Label1, QPalette::Window, colour);
 }
 
 void FormZorvik::setTextColour(ColorRef::Value colour)
 {
-    QPalette palette = m_Label2->palette();
-    palette.setColor(QPalette::WindowText, ColorRef::toColor(colour));
-    m_Label2->setPalette(palette);
+    WidgetColour::set(m_Label2, QPalette::WindowText, colour);
 }
 
 void FormZorvik::setLabel2Text(const QString &text)

@@ -1,21 +1,22 @@
 #pragma once
 
 #include "app/ColorRef.h"
-#include "help/FrmEditer.h"
-#include "menu/ColorChoice.h"
+#include "controls/ColorChoice.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
-#include "uptime/Pictures.h"
+#include "uptime/FrameColour.h"
 #include "uptime/UptimeClock.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
+#include <memory>
 
 class ControlEvents;
 class FormZorvikSet;
-
+class FocusReturn;
+class FrameColours;
+class FrmEditer;
 class LampButton;
 class PanelLabel;
 class PictureBox;
@@ -28,16 +29,16 @@ class WindowDragger;
 // The uptime window: a borderless plate that shows the time since boot, floats above other
 // windows and is dragged with the mouse. It is the program: load() is the startup sequence,
 // every close runs the shutdown sequence, which saves the settings and ends the process.
-// Its popup menu lives on the hidden holder FormZorvikSet; the help viewer (FrmEditer) and
-// the about box (FormZorvikVersion) are opened from there.
+// This file holds those sequences, the two layouts and the handlers; the rest it delegates:
+// the frame colours to FrameColours, the focus after a menu or box to FocusReturn, the time to
+// UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, whose commands are
+// signals connected here; the help viewer (FrmEditer) and the about box (FormZorvikVersion)
+// are opened from them.
 class FormZorvik : public QWidget
 {
     Q_OBJECT
 
 public:
-    // The six frame colours in menu order; CheckedCheck walks them in this order too.
-    enum FrameColour { Silver, Black, Red, Green, Blue, Yellow, frameColourCount };
-
     explicit FormZorvik(const Platform &platform, QWidget *parent = nullptr);
     ~FormZorvik() override;
 
@@ -48,18 +49,8 @@ public:
     // that bypasses the shutdown, when the window system is already gone.
     void saveSettingsAsTheyStand();
 
-    // Unchecks all but the first checked frame item, in menu order.
+    // Unchecks all but the first checked frame item, in menu order; the frame stays as it is.
     void CheckedCheck();
-
-    // Commands of the options menu.
-    void openOptionsMenu();
-    void openOptionsMenuAtWindow();
-    void chooseTextColour();
-    void choosePanelColour();
-    void chooseFrameColour(FrameColour colour, bool wasChecked);
-    void switchDisplayModeFromMenu();
-    void openHelp();
-    void showAbout();
 
     ColorRef::Value panelColour() const;
     ColorRef::Value textColour() const;
@@ -73,7 +64,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -105,21 +95,28 @@ private:
     void applyLargeUptimeFont();
     void switchDisplayModeByDoubleClick();
 
-    // Frame and pin.
-    void showFrame(FrameColour colour);
-    PictureBox *frameHolder(FrameColour colour) const;
-    int frameNumber() const;
+    // The pin lamp's click: on top or not (TorB).
     void togglePin();
 
     // The exit question of the right press on the plate; true when the answer is Yes.
     bool confirmExit();
-    // Gives the focus back to the control that had it, after a menu or another window that was
-    // opened from here has closed, when the uptime window had the focus before.
-    void returnFocus();
+
+    // The options menu: at the pointer, or over the time for the keyboard.
+    void openOptionsMenu();
+    void openOptionsMenuAtWindow();
     void popupOptionsMenu(QPoint at);
-    void onMnuOptionAboutToHide();
     void fitFocusToLayout();
 
+    // Commands of the options menu, each run through FocusReturn::runCommand.
+    void chooseTextColour();
+    void choosePanelColour();
+    void chooseFrameColour(FrameColour colour, bool wasChecked);
+    void switchDisplayModeFromMenu();
+    void openHelp();
+    void showAbout();
+    void closeFromMenu();
+
+    // The holder, made and connected on first use (the last startup step).
     FormZorvikSet &ensureMenuHolder();
     void setPanelColour(ColorRef::Value colour);
     void setTextColour(ColorRef::Value colour);
@@ -136,39 +133,36 @@ private:
     void onImage2Click();
     void onImage5Click();
 
-    Platform m_platform;
-    Settings m_settings;
-    UptimeClock m_clock;
+    Platform m_platform;            // the operating system's services, doubles under test
+    Settings m_settings;            // the WIN_ZORVIK store, read at startup, written at shutdown
+    UptimeClock m_clock;            // hours, minutes and seconds since boot, and their caption
 
-    PanelLabel *m_Label1 = nullptr;
-    TickerLabel *m_Label2 = nullptr;
-    PictureBox *m_Image1 = nullptr;
-    LampButton *m_Image2 = nullptr;
-    PictureBox *m_Image3 = nullptr;
-    PictureBox *m_Image4 = nullptr;
-    LampButton *m_Image5 = nullptr;
-    PictureBox *m_Image6 = nullptr;
-    PictureBox *m_Image7 = nullptr;
-    std::array<PictureBox *, frameColourCount> m_frameHolders{}; // Image8 … Image13 by colour
-    ColorChoice m_CommonDialog1;
-    QTimer *m_Timer1 = nullptr;
-    QTimer *m_Timer3 = nullptr;
-    WindowDragger *m_dragger = nullptr;
-    PlacementWatch *m_placement = nullptr;
+    PanelLabel *m_Label1 = nullptr; // the dark panel behind the time: the panel colour
+    TickerLabel *m_Label2 = nullptr; // the time itself ("03時間05分07秒"): the text colour
+    PictureBox *m_Image1 = nullptr; // the frame plate, in the chosen frame colour
+    LampButton *m_Image2 = nullptr; // the options lamp: opens the options menu
+    PictureBox *m_Image3 = nullptr; // holds the options lamp's lit picture, never shown
+    PictureBox *m_Image4 = nullptr; // holds the options lamp's unlit picture, never shown
+    LampButton *m_Image5 = nullptr; // the pin lamp: on top or not
+    PictureBox *m_Image6 = nullptr; // holds the pin lamp's lit picture, never shown
+    PictureBox *m_Image7 = nullptr; // holds the pin lamp's unlit picture, never shown
+    std::unique_ptr<FrameColours> m_frameColours; // Image8 … Image13, the six frame pictures
+    ColorChoice m_CommonDialog1;    // the colour dialog of the text and panel colour commands
+    QTimer *m_Timer1 = nullptr;     // the refresh of the time, every 800 ms
+    QTimer *m_Timer3 = nullptr;     // the stop guard at 1128 hours, every 5000 ms
+    WindowDragger *m_dragger = nullptr;    // drags the window by the panel, the time and the frame
+    PlacementWatch *m_placement = nullptr; // tells the user's moves from the window manager's
+    FocusReturn *m_focusReturn = nullptr;  // the focus back here after a menu, box or viewer
 
-    QPointer<FormZorvikSet> m_FormZorvikSet;
-    QPointer<FrmEditer> m_FrmEditer;
+    QPointer<FormZorvikSet> m_FormZorvikSet; // the options menu's hidden holder, from startup on
+    QPointer<FrmEditer> m_FrmEditer;         // the help viewer while it is open
 
-    QPoint m_savedPlace;
+    QPoint m_savedPlace;        // where the window opens, in pixels, once rescued onto a screen
+    // The stored place as read at startup, in twips: written back at shutdown when only the
+    // window manager moved the window.
     qint32 m_SavedTop = 0;
     qint32 m_SavedLeft = 0;
-    qint16 m_TorB = 0;
-    bool m_label2AutoSize = false;
-    // Whether the uptime window had the focus when the menu, a box or the viewer opened.
-    bool m_focusedBeforeMenu = false;
-    bool m_menuCommandOpensWindow = false;
-    bool m_focusedBeforeViewer = false;
-    bool m_openingHelp = false;
-    bool m_shuttingDown = false;
-    bool m_stopGuardShowing = false;
+    qint16 m_TorB = 0;          // the pin: 0 on top, 1 normal; other stored values disable it
+    bool m_label2AutoSize = false;   // compact look: the time's label fits its text
+    bool m_stopGuardShowing = false; // the 1128-hour box is up: shown once only
 };

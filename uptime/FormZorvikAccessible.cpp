@@ -1,31 +1,14 @@
 #include "uptime/FormZorvikAccessible.h"
 
-#include "uptime/FormZorvik.h"
-
-namespace {
-
-QAccessibleInterface *formZorvikFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("FormZorvik"))
-        return new FormZorvikAccessible(static_cast<FormZorvik *>(object));
-    return nullptr;
-}
-
-} // namespace
-
-FormZorvikAccessible::FormZorvikAccessible(FormZorvik *window)
+FormZorvikAccessible::FormZorvikAccessible(QWidget *window, std::function<QString()> description)
     : QAccessibleWidget(window, QAccessible::Window)
+    , m_description(std::move(description))
 {
-}
-
-void FormZorvikAccessible::install()
-{
-    QAccessible::installFactory(formZorvikFactory);
 }
 
 QString FormZorvikAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Description)
-        return static_cast<const FormZorvik *>(widget())->uptimeText();
+        return m_description();
     return QAccessibleWidget::text(t);
 }

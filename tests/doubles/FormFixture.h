@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tests/doubles/TestPlatform.h"
+#include "controls/PictureBox.h"
 #include "menu/FormZorvikSet.h"
+#include "tests/doubles/TestPlatform.h"
 #include "uptime/DisplayMode.h"
 #include "uptime/FormZorvik.h"
-#include "uptime/PictureBox.h"
 
 #include <QAction>
 #include <QLabel>

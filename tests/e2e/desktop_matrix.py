@@ -89,7 +89,7 @@ def main():
     for name in names:
         if name not in desktops.DESKTOPS:
             raise SystemExit("unknown desktop %r; known: %s" % (name, ", ".join(desktops.DESKTOPS)))
-    commit = subprocess.run(["git", "-C", HERE, "log", "-1", "--format=%h %cs"], capture_output=True,
+    commit = subprocess.run(["git", "-C", HERE, "log", "-1", "--format=%h"], capture_output=True,
                             text=True).stdout.strip() or "unknown"
     dirty = subprocess.run(["git", "-C", HERE, "status", "--porcelain", "--untracked-files=no"],
                            capture_output=True, text=True).stdout.strip()

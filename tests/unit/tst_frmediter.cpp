@@ -1,6 +1,7 @@
+#include "controls/ColorChoice.h"
 #include "help/FrmEditer.h"
 #include "help/HelpFile.h"
-#include "menu/ColorChoice.h"
+#include "menu/FormZorvikSet.h"
 #include "platform/Cp932.h"
 #include "settings/Settings.h"
 #include "tests/doubles/TestPlatform.h"
@@ -755,7 +756,7 @@ void tst_FrmEditer::mainShutdownSavesTheViewer()
 {
     FormZorvik main(m_tp->platform());
     main.load();
-    main.openHelp();
+    main.menuHolder()->findChild<QAction *>(QStringLiteral("MnuHelp"))->trigger();
     QVERIFY(main.helpViewer());
     QVERIFY(main.helpViewer()->isVisible());
     main.close();

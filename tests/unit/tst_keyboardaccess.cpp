@@ -1,4 +1,6 @@
 #include "app/JapaneseUi.h"
+#include "help/FrmEditer.h"
+#include "help/HelpTextAccessible.h"
 #include "help/HelpTextView.h"
 #include "tests/doubles/FormFixture.h"
 
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void onlyAKeyboardFocusIsDrawn();
     void helpTextLinesAreWhereTheyAreDrawn();
     void helpTextLineBoundaries();
+    void focusComesBackWhenWhatTheMenuOpenedCloses_data();
+    void focusComesBackWhenWhatTheMenuOpenedCloses();
 
 private:
     QMenu *optionsMenu() const { return f->form->menuHolder()->MnuOption(); }
@@ -296,6 +300,7 @@ struct TextFixture
 {
     explicit TextFixture(int lines)
     {
+        HelpTextAccessible::install(); // as the help viewer does
         QString text;
         for (int i = 0; i < lines; ++i)
             text += QStringLiteral("line %1 行\r\n").arg(i);
@@ -388,6 +393,62 @@ void tst_KeyboardAccess::helpTextLineBoundaries()
     QCOMPARE(std::make_pair(start, end), std::make_pair(2, 6));
     QCOMPARE(t.view.textCursor().selectedText(), QStringLiteral("ne 0"));
     QVERIFY(t.view.isReadOnly());
+}
+
+void tst_KeyboardAccess::focusComesBackWhenWhatTheMenuOpenedCloses_data()
+{
+    QTest::addColumn<QString>("item");
+
+    QTest::newRow("help viewer") << "MnuHelp";
+    QTest::newRow("about box") << "MnuVersion";
+}
+
+void tst_KeyboardAccess::focusComesBackWhenWhatTheMenuOpenedCloses()
+{
+    QFETCH(QString, item);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile help(folder.filePath(QStringLiteral("HELP.Dat")));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.write("help\r\n");
+    help.close();
+    f->tp.location.folder = QDir::toNativeSeparators(folder.path());
+
+    FormZorvik &form = f->start();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_Tab);
+    QWidget *lamp = form.focusWidget();
+    QCOMPARE(lamp, f->image("Image2"));
+
+    QTest::keyClick(lamp, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(optionsMenu()->isVisible());
+    // A chosen item hides the menu before its command runs.
+    optionsMenu()->hide();
+    bool boxTookTheFocus = false;
+    QTimer::singleShot(0, this, [&] {
+        // The about box: modal, it runs inside the command.
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            box->activateWindow();
+            boxTookTheFocus = QTest::qWaitFor([&] { return QApplication::activeWindow() == box; });
+            box->close();
+        }
+    });
+    f->item(item.toLatin1().constData())->trigger();
+    if (item == QLatin1String("MnuVersion")) {
+        QVERIFY(boxTookTheFocus);
+    } else {
+        // The help viewer stays open after its command.
+        QPointer<QWidget> opened = f->form->helpViewer();
+        QVERIFY(opened);
+        opened->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+        QVERIFY(!form.isActiveWindow());
+        opened->close();
+    }
+    QTRY_VERIFY(form.isActiveWindow());
+    QCOMPARE(form.focusWidget(), lamp);
 }
 
 QTEST_MAIN(tst_KeyboardAccess)

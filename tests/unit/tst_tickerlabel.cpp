@@ -1,5 +1,5 @@
 #include "app/JapaneseUi.h"
-#include "app/SingleLineBorder.h"
+#include "controls/SingleLineBorder.h"
 #include "controls/TickerLabel.h"
 #include "tests/doubles/FormFixture.h"
 

@@ -1,6 +1,4 @@
-#include "uptime/LampButton.h"
-
-#include "uptime/LampAccessible.h"
+#include "controls/LampButton.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -10,7 +8,6 @@ LampButton::LampButton(Kind kind, QWidget *parent)
     : PictureBox(parent)
     , m_kind(kind)
 {
-    LampAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
 }
 

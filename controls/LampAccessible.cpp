@@ -1,6 +1,6 @@
-#include "uptime/LampAccessible.h"
+#include "controls/LampAccessible.h"
 
-#include "uptime/LampButton.h"
+#include "controls/LampButton.h"
 
 namespace {
 

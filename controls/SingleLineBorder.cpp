@@ -1,4 +1,4 @@
-#include "app/SingleLineBorder.h"
+#include "controls/SingleLineBorder.h"
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uptime/PictureBox.h"
+#include "controls/PictureBox.h"
 
 // A lamp on the frame that works as a button: the mouse drives it through the window's own
 // handlers, as any picture, while the keyboard (Tab, then Space or Enter) and a screen reader

@@ -1,4 +1,4 @@
-#include "uptime/Pictures.h"
+#include "controls/Pictures.h"
 
 #include <QImageReader>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 #include <optional>
 
@@ -14,6 +15,9 @@ class ColorChoice
 public:
     // The chosen colour on OK; nothing, and no change, on Cancel.
     std::optional<QColor> run(QWidget *owner, ColorDialogService &dialog);
+    // The colour command of a menu: on OK, the colour of `target` in `role` becomes the one
+    // chosen; on Cancel nothing changes.
+    void chooseFor(QWidget *owner, ColorDialogService &dialog, QWidget *target, QPalette::ColorRole role);
 
     QColor color() const { return m_color; }
 

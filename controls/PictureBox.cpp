@@ -1,4 +1,4 @@
-#include "uptime/PictureBox.h"
+#include "controls/PictureBox.h"
 
 #include <QPainter>
 

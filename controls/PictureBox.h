@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uptime/Pictures.h"
+#include "controls/Pictures.h"
 
 #include <QWidget>
 

@@ -11,7 +11,8 @@ class LampAccessible : public QAccessibleWidget
 public:
     explicit LampAccessible(LampButton *lamp);
 
-    // Makes Qt build this interface for every LampButton; safe to call more than once.
+    // Makes Qt build this interface for every LampButton; safe to call more than once. Called by
+    // the window that makes lamps: the lamp itself knows nothing of its interface.
     static void install();
 
     QAccessible::State state() const override;
