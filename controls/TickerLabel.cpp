@@ -323,7 +323,7 @@ QString TickerLabel::serverShape() const
 
 void TickerLabel::askForServerDigits()
 {
-    if (m_serverDigitsAsked || (!m_canvas && m_noServerDigitsFor == serverShape()))
+    if (m_serverDigitsAsked || !ServerCanvas::available() || (!m_canvas && m_noServerDigitsFor == serverShape()))
         return;
     // After the paint, once the window's pixels are what it now shows.
     m_serverDigitsAsked = true;

@@ -22,6 +22,8 @@ public:
     // A canvas over deviceArea (device pixels of the top-level's own window), or nullptr where
     // it cannot show the toolkit's pixels exactly as they are.
     static std::unique_ptr<ServerCanvas> over(QWidget *topLevel, const QRect &deviceArea);
+    // Whether canvases can be made at all here, before anything is drawn for one.
+    static bool available();
     ~ServerCanvas() override;
 
     // The format a picture must have, in which the top-level's window keeps its pixels.

@@ -104,12 +104,16 @@ struct ServerCanvas::Native : QAbstractNativeEventFilter
     }
 };
 
-std::unique_ptr<ServerCanvas> ServerCanvas::over(QWidget *topLevel, const QRect &deviceArea)
+bool ServerCanvas::available()
 {
     // The way back to the toolkit's own repaint, should a server show the pictures wrongly.
-    if (qEnvironmentVariableIsSet("VIRELTA_NO_SERVER_PICTURES"))
-        return nullptr;
-    xcb_connection_t *c = X11Connection::get();
+    static const bool turnedOff = qEnvironmentVariableIsSet("VIRELTA_NO_SERVER_PICTURES");
+    return !turnedOff && X11Connection::get();
+}
+
+std::unique_ptr<ServerCanvas> ServerCanvas::over(QWidget *topLevel, const QRect &deviceArea)
+{
+    xcb_connection_t *c = available() ? X11Connection::get() : nullptr;
     if (!c || deviceArea.isEmpty() || !topLevel->isWindow())
         return nullptr;
     const auto parent = xcb_window_t(topLevel->winId());

@@ -10,6 +10,11 @@ std::unique_ptr<ServerCanvas> ServerCanvas::over(QWidget *, const QRect &)
     return nullptr;
 }
 
+bool ServerCanvas::available()
+{
+    return false;
+}
+
 ServerCanvas::ServerCanvas(std::unique_ptr<Native> native)
     : m_native(std::move(native))
 {
