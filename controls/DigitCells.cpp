@@ -83,25 +83,26 @@ std::optional<DigitCells> DigitCells::find(const QList<std::pair<int, int>> &rea
     cells.m_picture.fill(0);
     copyPixels(asDrawn, cells.m_line, cells.m_picture, QPoint(0, 0));
 
-    QList<QList<QImage>> single(places);
+    // One drawing at a time: each is checked and its cells taken at once.
     for (int p = 0; p < places; ++p) {
         for (int d = 0; d < digitCount; ++d) {
             QList<int> digits(places, -1);
             digits[p] = d;
-            QImage drawn = draw(digits);
+            const QImage drawn = draw(digits);
             // A place's digits must change nothing it is said not to reach.
             if (drawn.size() != asDrawn.size() || drawn.format() != format
                 || differOutside(drawn, asDrawn, reach[p].first, reach[p].second))
                 return std::nullopt;
-            single[p].append(std::move(drawn));
+            for (const Column &column : std::as_const(cells.m_columns)) {
+                if (column.first == p && column.second < 0)
+                    copyPixels(drawn, column.area, cells.m_picture, cells.cell(column, {d}).topLeft());
+            }
         }
     }
     for (const Column &column : std::as_const(cells.m_columns)) {
+        if (column.second < 0)
+            continue;
         for (int d = 0; d < digitCount; ++d) {
-            if (column.second < 0) {
-                copyPixels(single[column.first][d], column.area, cells.m_picture, cells.cell(column, {d}).topLeft());
-                continue;
-            }
             for (int e = 0; e < digitCount; ++e) {
                 QList<int> digits(places, -1);
                 digits[column.first] = d;
