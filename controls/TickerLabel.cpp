@@ -253,9 +253,25 @@ void TickerLabel::paintEvent(QPaintEvent *event)
 void TickerLabel::changeEvent(QEvent *event)
 {
     // The layout holds the font; a new one is laid out again at the next paint.
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         m_line.reset();
+        dropServerDigits();
+    }
     QLabel::changeEvent(event);
+}
+
+void TickerLabel::moveEvent(QMoveEvent *event)
+{
+    // Gone before the window is laid out anew (a look switched), so that the server never
+    // moves or exposes the window's pixels around a canvas that no longer fits.
+    dropServerDigits();
+    QLabel::moveEvent(event);
+}
+
+void TickerLabel::resizeEvent(QResizeEvent *event)
+{
+    dropServerDigits();
+    QLabel::resizeEvent(event);
 }
 
 void TickerLabel::hideEvent(QHideEvent *event)

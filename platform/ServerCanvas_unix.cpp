@@ -93,6 +93,9 @@ struct ServerCanvas::Native : QAbstractNativeEventFilter
 
     ~Native() override
     {
+        // Without the application its connection to the server is gone too.
+        if (!QCoreApplication::instance())
+            return;
         QCoreApplication::instance()->removeNativeEventFilter(this);
         freePicture();
         if (gc)

@@ -66,6 +66,14 @@ class UptimePixelsTest(harness.GadgetTestCase):
             self.screenshot(run, "pixels-start.png")
         return runs
 
+    def put_apart(self, name, run, at):
+        """A switched look may stand elsewhere (both alike, over each other): each is put back
+        at its own place, so that neither covers the other or takes the other's clicks."""
+        self.settled_geometry(run.wid)
+        self.display.run(["xdotool", "windowmove", str(run.wid), str(at[0]), str(at[1])])
+        wait_until(lambda: run.geometry()[:2] == at, timeout=3,
+                   message="the %s's window stays at %s" % (name, run.geometry()))
+
     def drawn_by_server(self, run):
         return "\n     0x" in self.display.run(["xwininfo", "-children", "-id", str(run.wid)]).stdout
 
@@ -135,12 +143,15 @@ class UptimePixelsTest(harness.GadgetTestCase):
             run.double_click(PLATE)
         wait_until(lambda: server.geometry()[2] < 186 and toolkit.geometry()[2] < 186, timeout=3,
                    message="the windows did not switch to the compact look")
+        for name, run, at in (("server", server, SERVER_AT), ("toolkit", toolkit, TOOLKIT_AT)):
+            self.put_apart(name, run, at)
         self.assert_same_frames(server, toolkit, "switched to the compact look", seconds=4)
         for run in (server, toolkit):
             run.double_click(COMPACT_TEXT)
-        for name, run in (("server", server), ("toolkit", toolkit)):
+        for name, run, at in (("server", server, SERVER_AT), ("toolkit", toolkit, TOOLKIT_AT)):
             wait_until(lambda: run.geometry()[2] == 186, timeout=3,
                        message="the %s's window did not switch back: %s" % (name, run.geometry()))
+            self.put_apart(name, run, at)
         self.assert_same_frames(server, toolkit, "switched back", seconds=4)
         for run in (server, toolkit):
             dialog = self.pick_colour(run, test_menu.TO_TEXT_COLOUR, "#ff40c0")
