@@ -1,5 +1,6 @@
 #include "platform/WindowActivation.h"
 
+#include "platform/InputHintUntilMapped.h"
 #include "platform/X11Connection.h"
 
 #include <QPointer>
@@ -53,6 +54,11 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     const auto id = xcb_window_t(window->winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL,
                         32, 1, &noUserTime);
+    // Window managers that ignore the user time (fluxbox) still leave a window alone that
+    // takes no input. Not on XWayland: there the compositor focuses the Wayland surface
+    // anyway, and the X focus would stay behind on the other window.
+    if (!X11Connection::isXWayland(c))
+        InputHintUntilMapped::hold(c, id);
     xcb_ungrab_server(c);
     // KWin and IceWM mark a new window they did not activate as asking for attention, which
     // the gadget never does. The request follows the map request, so the window manager

@@ -70,4 +70,14 @@ QByteArray windowManagerName(xcb_connection_t *c)
     return known;
 }
 
+bool isXWayland(xcb_connection_t *c)
+{
+    static const char name[] = "XWAYLAND";
+    xcb_query_extension_reply_t *reply =
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
+    const bool present = reply && reply->present;
+    std::free(reply);
+    return present;
+}
+
 } // namespace X11Connection
