@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QScreen>
+
+#include <algorithm>
 
 #include <cstdlib>
 
@@ -70,14 +73,14 @@ QByteArray windowManagerName(xcb_connection_t *c)
     return known;
 }
 
-bool isXWayland(xcb_connection_t *c)
+bool isXWayland()
 {
-    static const char name[] = "XWAYLAND";
-    xcb_query_extension_reply_t *reply =
-        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
-    const bool present = reply && reply->present;
-    std::free(reply);
-    return present;
+    // XWayland names its RandR outputs after itself; the extension of its own name came only
+    // with later versions.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.cbegin(), screens.cend(), [](const QScreen *screen) {
+        return screen->name().startsWith(QLatin1String("XWAYLAND"));
+    });
 }
 
 } // namespace X11Connection

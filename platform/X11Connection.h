@@ -23,6 +23,6 @@ QByteArray windowManagerName(xcb_connection_t *c);
 
 // Whether the X server is XWayland, whose window managers hand the keyboard to the Wayland
 // surface whatever the window's hints say.
-bool isXWayland(xcb_connection_t *c);
+bool isXWayland();
 
 } // namespace X11Connection
