@@ -5,7 +5,7 @@
 # failed, with its messages, how often, and a summary table. Too long for ./test; see README.
 #
 #   scripts/flake-hunt.sh [--runs N] [--lanes K] [--load] [--two-cores] [--[no-|only-]wine]
-#                         [--out DIR]
+#                         [--debug] [--out DIR]
 #
 #   --runs N     runs in all (default 5), shared out over the lanes
 #   --lanes K    K loops at once, each from its own clean build under DIR (default 1)
@@ -15,6 +15,7 @@
 #   --wine       the Wine suite too, building build-windows/ when it is not there
 #   --no-wine    the Linux suite only, even when build-windows/ exists
 #   --only-wine  the Wine suite only (one lane)
+#   --debug      Debug builds instead of RelWithDebInfo: slower programs widen every race
 #   --out DIR    builds and logs (default build/flake-hunt/<date-time>)
 #   --report DIR prints the table of an earlier or running hunt's logs and stops
 set -euo pipefail
@@ -24,7 +25,7 @@ cd "$(dirname "$0")/.."
 build_lane() {
     local dir="$1"
     rm -rf "$dir"
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$FLAKE_BUILD_TYPE" -DBUILD_TESTING=ON >/dev/null
     cmake --build "$dir" -j"$FLAKE_JOBS" >"$dir.build.log" 2>&1 || { tail -n 30 "$dir.build.log" >&2; return 1; }
 }
 
@@ -76,6 +77,7 @@ two_cores=0
 wine=auto
 out=""
 report=""
+build_type=RelWithDebInfo
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs="$2"; shift 2 ;;
@@ -85,6 +87,7 @@ while [ $# -gt 0 ]; do
         --wine) wine=yes; shift ;;
         --no-wine) wine=no; shift ;;
         --only-wine) wine=only; lanes=1; shift ;;
+        --debug) build_type=Debug; shift ;;
         --out) out="$2"; shift 2 ;;
         --report) report="$2"; shift 2 ;;
         --lane) shift; lane "$@"; exit ;;  # internal: one lane, in a process group of its own
@@ -111,6 +114,7 @@ loadname="none"
 [ "$load" = 1 ] && loadname="stress-ng --cpu $(nproc)"
 [ "$two_cores" = 1 ] && loadname="$loadname; taskset -c 0,1, ctest -j2"
 [ "$lanes" -gt 1 ] && loadname="$loadname; $lanes lanes at once"
+[ "$build_type" = Debug ] && loadname="$loadname; Debug builds"
 printf '%s\n' "$loadname" >"$out/load"
 
 # The Wine suite shares one prefix and build-windows/, so only the first lane runs it.
@@ -143,7 +147,7 @@ first=1
 for ((k = 1; k <= lanes; k++)); do
     count=$(( runs / lanes + (k <= runs % lanes ? 1 : 0) ))
     [ "$count" -gt 0 ] || continue
-    FLAKE_OUT="$out" FLAKE_WINDOWS="$windows" FLAKE_LINUX="$linux" FLAKE_JOBS="$jobs" FLAKE_TWO_CORES="$two_cores" \
+    FLAKE_OUT="$out" FLAKE_WINDOWS="$windows" FLAKE_LINUX="$linux" FLAKE_JOBS="$jobs" FLAKE_TWO_CORES="$two_cores" FLAKE_BUILD_TYPE="$build_type" \
         setsid "$0" --lane "$k" "$count" "$first" >"$out/lane$k.log" 2>&1 &
     lane_pids+=($!)
     first=$((first + count))
