@@ -13,6 +13,7 @@
 #include "help/HelpTextView.h"
 #include "help/MouseHold.h"
 #include "platform/PlacementWatch.h"
+#include "platform/WindowActivation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -282,6 +283,10 @@ void FrmEditer::showHelpFile()
     m_Text1->setPlainText(*text);
     setWindowTitle(appTitle() + captionSuffix);
     show();
+    // The user asked for the viewer and reads or searches it next. Some window managers do
+    // not focus a new window that an always-on-top one overlaps, as the uptime window often
+    // does; the request carries the time of the user's choice, so they grant it.
+    WindowActivation::activate(this);
     // Where the platform knows the frame at once, the outer size is made good now; elsewhere
     // when the window manager reports it.
     fitOuterSizeToFrame();

@@ -1,5 +1,6 @@
 #include "platform/WindowActivation.h"
 
+#include "platform/InputHintUntilMapped.h"
 #include "platform/X11Connection.h"
 
 #include <QPointer>
@@ -34,6 +35,9 @@ xcb_window_t rootActiveWindow(xcb_connection_t *c)
     return active;
 }
 
+// sway's window manager for XWayland, which focuses a new X window unless it takes no input.
+const char *const focusesOnlyWindowsTakingInput = "wlroots wm";
+
 } // namespace
 
 void WindowActivation::showWithoutFocus(QWidget *window)
@@ -53,6 +57,13 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     const auto id = xcb_window_t(window->winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL,
                         32, 1, &noUserTime);
+    // Window managers that ignore the user time (fluxbox, sway) still leave alone a window that
+    // takes no input. Other compositors for XWayland focus the Wayland surface anyway or honour
+    // the user time, and a window held so would leave the X focus behind on the other window.
+    if (!X11Connection::isXWayland())
+        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped);
+    else if (X11Connection::windowManagerName(c) == focusesOnlyWindowsTakingInput)
+        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::FirstFocus);
     xcb_ungrab_server(c);
     // KWin and IceWM mark a new window they did not activate as asking for attention, which
     // the gadget never does. The request follows the map request, so the window manager

@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QScreen>
+
+#include <algorithm>
 
 #include <cstdlib>
 
@@ -68,6 +71,16 @@ QByteArray windowManagerName(xcb_connection_t *c)
         known = QByteArray(static_cast<const char *>(xcb_get_property_value(name)), xcb_get_property_value_length(name));
     std::free(name);
     return known;
+}
+
+bool isXWayland()
+{
+    // XWayland names its RandR outputs after itself; the extension of its own name came only
+    // with later versions.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.cbegin(), screens.cend(), [](const QScreen *screen) {
+        return screen->name().startsWith(QLatin1String("XWAYLAND"));
+    });
 }
 
 } // namespace X11Connection

@@ -21,4 +21,8 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name);
 // "Weston WM" …), read once and kept; empty when no window manager says.
 QByteArray windowManagerName(xcb_connection_t *c);
 
+// Whether the X server is XWayland, whose window managers hand the keyboard to the Wayland
+// surface whatever the window's hints say.
+bool isXWayland();
+
 } // namespace X11Connection

@@ -48,9 +48,13 @@ bool ControlEvents::eventFilter(QObject *, QEvent *event)
     case QEvent::MouseButtonDblClick: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         // The second press of a double-click is no press of its own: the release after it
-        // is not a click, so a quick double-click on a lamp toggles it once.
+        // is not a click, so a quick double-click on a lamp toggles it once. Only the left
+        // button double-clicks; a quick second press of another is a press, or a right press
+        // soon after the menu was closed by a key would open nothing.
         if (mouse->button() == Qt::LeftButton)
             Q_EMIT dblClick();
+        else
+            Q_EMIT mouseDown(buttonNumber(mouse->button()));
         return true;
     }
     default:

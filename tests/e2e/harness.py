@@ -183,7 +183,26 @@ def _libx11():
 _xtst = None
 
 
-def _xtest_clicks(display_name, button, count, gap_ms):
+def _open_display(env):
+    """An Xlib connection to env's display, with env's XAUTHORITY: a nested compositor's
+    XWayland asks for the cookie it wrote, which this process's own environment lacks."""
+    lib = _libx11()
+    saved = os.environ.get("XAUTHORITY")
+    if env.get("XAUTHORITY"):
+        os.environ["XAUTHORITY"] = env["XAUTHORITY"]
+    try:
+        connection = lib.XOpenDisplay(env["DISPLAY"].encode())
+    finally:
+        if saved is None:
+            os.environ.pop("XAUTHORITY", None)
+        else:
+            os.environ["XAUTHORITY"] = saved
+    if not connection:
+        raise XError("cannot connect to the X server %s" % env["DISPLAY"])
+    return connection
+
+
+def _xtest_clicks(env, button, count, gap_ms):
     """`count` clicks of `button` where the pointer is, `gap_ms` apart as the X server counts
     them. xdotool sleeps between the clicks itself, and on a loaded machine it can wake after
     the double-click interval is over; XTest's own delay is the server's."""
@@ -193,9 +212,7 @@ def _xtest_clicks(display_name, button, count, gap_ms):
         _xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
         _xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
     lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    connection = lib.XOpenDisplay(display_name.encode())
-    if not connection:
-        raise XError("cannot connect to the X server %s" % display_name)
+    connection = _open_display(env)
     try:
         for i in range(count):
             _xtst.XTestFakeButtonEvent(connection, button, 1, gap_ms if i else 0)
@@ -205,7 +222,7 @@ def _xtest_clicks(display_name, button, count, gap_ms):
         lib.XCloseDisplay(connection)
 
 
-def _pointer_grabbed(display_name):
+def _pointer_grabbed(env):
     """Whether another client holds the pointer, as a window manager does for the whole of a
     move it runs: a grab of our own fails then. Ours is let go of at once."""
     lib = _libx11()
@@ -214,9 +231,7 @@ def _pointer_grabbed(display_name):
     lib.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     grab_mode_async, already_grabbed, current_time = 1, 1, 0
-    connection = lib.XOpenDisplay(display_name.encode())
-    if not connection:
-        raise XError("cannot connect to the X server %s" % display_name)
+    connection = _open_display(env)
     try:
         status = lib.XGrabPointer(connection, lib.XDefaultRootWindow(connection), 0, 0, grab_mode_async,
                                   grab_mode_async, 0, 0, current_time)
@@ -227,13 +242,11 @@ def _pointer_grabbed(display_name):
         lib.XCloseDisplay(connection)
 
 
-def _query_pointer(display_name):
+def _query_pointer(env):
     """The pointer's place on the screen. xdotool getmouselocation also looks up the window
     under the pointer, and fails when that window is destroyed meanwhile (a box closing)."""
     lib = _libx11()
-    connection = lib.XOpenDisplay(display_name.encode())
-    if not connection:
-        raise XError("cannot connect to the X server %s" % display_name)
+    connection = _open_display(env)
     try:
         root, child = ctypes.c_ulong(), ctypes.c_ulong()
         x, y, wx, wy = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
@@ -439,7 +452,7 @@ class Display:
     # Input.
 
     def pointer(self):
-        return _query_pointer(self.env["DISPLAY"])
+        return _query_pointer(self.env)
 
     def move_pointer(self, x, y):
         # --sync waits for the pointer to move, so it would wait for ever when it is there already.
@@ -459,7 +472,7 @@ class Display:
         """Waits until no client holds the pointer: a window manager's move ends when it sees
         the release, which may be a while after the window stood at its last place, and only
         then tells the window where it went."""
-        wait_until(lambda: not _pointer_grabbed(self.env["DISPLAY"]), timeout=timeout,
+        wait_until(lambda: not _pointer_grabbed(self.env), timeout=timeout,
                    message="the pointer was still held (a window manager's move not ended) %.0f s after the release"
                    % timeout)
 
@@ -472,7 +485,7 @@ class Display:
 
     def double_click(self, x, y, button=1):
         self.move_pointer(x, y)
-        _xtest_clicks(self.env["DISPLAY"], button, 2, 80)
+        _xtest_clicks(self.env, button, 2, 80)
 
     def keys(self, *names):
         self.run(["xdotool", "key", "--delay", "60"] + list(names))

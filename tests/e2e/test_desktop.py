@@ -129,19 +129,15 @@ class DesktopTest(Covering, harness.GadgetTestCase):
                           timeout=5, message="バージョン showed no about box")[0]
 
     def open_viewer(self, run):
-        """The viewer from the menu, with the keyboard focus: given by a click on its text if
-        the desktop did not give it (noted), as a user would."""
+        """The viewer from the menu; it opens with the keyboard focus, as the user asked for it
+        (a gadget on top that overlaps it must not keep the focus from it)."""
         run.menu_command(3)
         viewer = run.wait_for_window(HELP_TITLE)
         wait_until(lambda: self.display.window_info(viewer)["viewable"], timeout=5)
         try:
             wait_until(lambda: self.input_focus() == viewer, timeout=3)
         except AssertionError:
-            self.note("the viewer opened without the focus (%s); a click gave it" % self.focus_state(run))
-            x, y, w, h = self.settled_geometry(viewer)
-            self.display.click(x + w // 2, y + h // 2)
-            wait_until(lambda: self.input_focus() == viewer, timeout=5,
-                       message="neither its opening nor a click gave the viewer the focus")
+            self.fail("the viewer opened without the focus: %s" % self.focus_state(run))
         return viewer
 
     def close_viewer(self, run, viewer):

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void menuTree();
     void menuOpensAtThePointer_data();
     void menuOpensAtThePointer();
+    void quickSecondRightPressOpensTheMenuAgain_data();
+    void quickSecondRightPressOpensTheMenuAgain();
     void optionsLampLightsWhileHeld();
     void lampClickNeedsTheReleaseOnIt_data();
     void lampClickNeedsTheReleaseOnIt();
@@ -152,6 +154,35 @@ void tst_OptionsMenu::menuOpensAtThePointer()
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(menu->pos(), QCursor::pos());
     QVERIFY(f->tp.messageBox.shown.isEmpty());
+    menu->hide();
+}
+
+void tst_OptionsMenu::quickSecondRightPressOpensTheMenuAgain_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("text") << "Label2";
+    QTest::newRow("panel") << "Label1";
+}
+
+void tst_OptionsMenu::quickSecondRightPressOpensTheMenuAgain()
+{
+    QFETCH(QString, control);
+
+    FormZorvik &form = f->start();
+    QWidget *target = form.findChild<QWidget *>(control);
+    QVERIFY(target);
+    QMenu *menu = form.menuHolder()->MnuOption();
+    QTest::mouseClick(target, Qt::RightButton, {}, QPoint(3, 3));
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
+
+    // The menu closed by a key, the next right press comes within the double-click time, and
+    // the toolkit reports it as a double-click.
+    const QPoint at(3, 3);
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(target, &second);
+    QTRY_VERIFY(menu->isVisible());
     menu->hide();
 }
 
