@@ -1,5 +1,8 @@
 #include "controls/TickerLabel.h"
 
+#include "controls/DigitCells.h"
+#include "platform/ServerCanvas.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -7,7 +10,11 @@
 #include <QStyle>
 #include <QTextLine>
 
+#include <QHideEvent>
+#include <QMetaObject>
+
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -17,6 +24,8 @@ namespace {
 constexpr qreal overhangPerLineHeight = 0.25;
 // As wide as QPainter::drawText lets an unwrapped line be.
 constexpr qreal unwrappedLineWidth = 0x01000000;
+// How far a glyph's antialiased edge may reach beyond its outline, in device pixels.
+constexpr int glyphEdgePixels = 1;
 
 // Holds the label's updates while its text is set: QLabel would mark the whole label dirty
 // for a change of one digit.
@@ -84,10 +93,13 @@ void TickerLabel::setTicked(const QString &text)
     if (text == QLabel::text())
         return;
     if (!drawsItself(text) || !drawsItself(QLabel::text())) {
+        dropServerDigits();
         m_line.reset();
         setText(text);
         return;
     }
+    if (showServerDigits(text))
+        return;
     std::unique_ptr<Line> next = withDigits(line(), text);
     if (!next)
         next = layOut(text);
@@ -216,6 +228,10 @@ QRect TickerLabel::changedArea(const Line &from, const Line &to) const
 
 void TickerLabel::paintEvent(QPaintEvent *event)
 {
+    // Whatever the toolkit repaints here (a new colour, font or text, a look switched) lies
+    // under the server's canvas: the digits' pictures are drawn anew from it.
+    if (!m_drawing)
+        askForServerDigits();
     if (!drawsItself(QLabel::text())) {
         QLabel::paintEvent(event);
         return;
@@ -223,7 +239,7 @@ void TickerLabel::paintEvent(QPaintEvent *event)
     // As QLabel and the style draw a label's plain text, from the layout kept for it.
     QPainter painter(this);
     drawFrame(&painter);
-    const Line &l = line();
+    const Line &l = m_drawing ? *m_drawing : line();
     const QRect r = contentsRect();
     const QPointF origin = lineOrigin(l);
     const QRectF bounds(origin.x(), origin.y(), l.width, l.height);
@@ -237,7 +253,246 @@ void TickerLabel::paintEvent(QPaintEvent *event)
 void TickerLabel::changeEvent(QEvent *event)
 {
     // The layout holds the font; a new one is laid out again at the next paint.
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         m_line.reset();
+        dropServerDigits();
+    }
     QLabel::changeEvent(event);
+}
+
+void TickerLabel::moveEvent(QMoveEvent *event)
+{
+    // Gone before the window is laid out anew (a look switched), so that the server never
+    // moves or exposes the window's pixels around a canvas that no longer fits.
+    dropServerDigits();
+    QLabel::moveEvent(event);
+}
+
+void TickerLabel::resizeEvent(QResizeEvent *event)
+{
+    dropServerDigits();
+    QLabel::resizeEvent(event);
+}
+
+void TickerLabel::hideEvent(QHideEvent *event)
+{
+    // A window shown again is painted again, and the canvas made anew then.
+    dropServerDigits();
+    QLabel::hideEvent(event);
+}
+
+QRect TickerLabel::deviceArea() const
+{
+    const qreal ratio = window()->devicePixelRatioF();
+    return QRect(mapTo(window(), QPoint(0, 0)) * ratio, size() * ratio);
+}
+
+bool TickerLabel::coveredByOthers() const
+{
+    // A canvas would hide a control stacked over the label, and keep a stale picture of it.
+    QWidget *top = window();
+    const QRect mine(mapTo(top, QPoint(0, 0)), size());
+    const QList<QWidget *> all = top->findChildren<QWidget *>();
+    for (const QWidget *other : all) {
+        if (other == this || other->isWindow() || !other->isVisible() || other->isAncestorOf(this)
+            || isAncestorOf(other) || !QRect(other->mapTo(top, QPoint(0, 0)), other->size()).intersects(mine))
+            continue;
+        // Above, when under the nearest parent the two share its branch comes later.
+        const QWidget *a = this;
+        while (!a->parentWidget()->isAncestorOf(other))
+            a = a->parentWidget();
+        const QWidget *b = other;
+        while (b->parentWidget() != a->parentWidget())
+            b = b->parentWidget();
+        const QObjectList &siblings = a->parentWidget()->children();
+        if (siblings.indexOf(b) > siblings.indexOf(a))
+            return true;
+    }
+    return false;
+}
+
+QImage TickerLabel::drawnWith(const Line &line)
+{
+    // Drawn by the window's own painting of the label's place, as a repaint there draws it.
+    QWidget *top = window();
+    const qreal ratio = top->devicePixelRatioF();
+    QImage image(size() * ratio, ServerCanvas::pictureFormat);
+    image.setDevicePixelRatio(ratio);
+    m_drawing = &line;
+    top->render(&image, QPoint(0, 0), QRegion(QRect(mapTo(top, QPoint(0, 0)), size())),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    m_drawing = nullptr;
+    return image;
+}
+
+QString TickerLabel::serverShape() const
+{
+    // What the digits' pictures depend on, besides the label's paintings themselves.
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(QLabel::text().size())
+        .arg(font().key())
+        .arg(width())
+        .arg(height())
+        .arg(window()->devicePixelRatioF())
+        .arg(palette().cacheKey());
+}
+
+void TickerLabel::askForServerDigits()
+{
+    if (m_serverDigitsAsked || !ServerCanvas::available() || (!m_canvas && m_noServerDigitsFor == serverShape()))
+        return;
+    // After the paint, once the window's pixels are what it now shows.
+    m_serverDigitsAsked = true;
+    QMetaObject::invokeMethod(this, &TickerLabel::makeServerDigits, Qt::QueuedConnection);
+}
+
+QList<std::pair<int, int>> TickerLabel::digitReach(const Line &line, const QList<qsizetype> &places) const
+{
+    // The columns any of the ten digits' glyphs can touch at each place, their antialiased edge
+    // included; the pictures are checked against it.
+    const qreal ratio = window()->devicePixelRatioF();
+    const QPointF origin = lineOrigin(line);
+    const int width = int(std::round(this->width() * ratio));
+    QList<std::pair<int, int>> reach;
+    for (const qsizetype i : places) {
+        const auto [r, g] = line.glyphOf.at(i);
+        const QRawFont font = line.runs[r].rawFont();
+        const qreal x = origin.x() + line.runs[r].positions().at(g).x();
+        qreal left = x, right = x;
+        for (const quint32 glyph : line.digitGlyphs.at(r)) {
+            const QRectF box = font.boundingRect(glyph);
+            left = std::min(left, x + box.left());
+            right = std::max(right, x + box.right());
+        }
+        reach.append({std::max(0, int(std::floor(left * ratio)) - glyphEdgePixels),
+                      std::min(width, int(std::ceil(right * ratio)) + glyphEdgePixels)});
+    }
+    return reach;
+}
+
+void TickerLabel::makeServerDigits()
+{
+    m_serverDigitsAsked = false;
+    QWidget *top = window();
+    const QString text = QLabel::text();
+    const QString shape = serverShape();
+    const qreal ratio = top->devicePixelRatioF();
+    if (!isVisible() || !drawsItself(text) || shape == m_noServerDigitsFor) {
+        dropServerDigits();
+        return;
+    }
+    const Line &l = line();
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isDigit(text.at(i)))
+            places.append(i);
+    }
+    // Only whole device pixels keep a control's pixels its own; a see-through window's are
+    // mixed by a compositor.
+    const bool fits = ratio == std::round(ratio) && !top->testAttribute(Qt::WA_TranslucentBackground)
+                      && QRect(QPoint(0, 0), top->size()).contains(QRect(mapTo(top, QPoint(0, 0)), size()))
+                      && !places.isEmpty() && l.glyphOf.size() == text.size() && !coveredByOthers()
+                      && std::all_of(places.begin(), places.end(),
+                                     [&](qsizetype i) { return !l.digitGlyphs.at(l.glyphOf.at(i).first).isEmpty(); });
+    std::optional<DigitCells> cells;
+    if (fits) {
+        cells = DigitCells::find(digitReach(l, places), [&](const QList<int> &digitAt) {
+            QString variant = text;
+            for (int p = 0; p < digitAt.size(); ++p) {
+                if (digitAt[p] >= 0)
+                    variant[places[p]] = digits.at(digitAt[p]);
+            }
+            const std::unique_ptr<Line> with = withDigits(l, variant);
+            return with ? drawnWith(*with) : QImage();
+        });
+    }
+    if (!cells) {
+        dropServerDigits();
+        m_noServerDigitsFor = shape;
+        return;
+    }
+    if (!m_canvas || !m_canvas->isOver(top, deviceArea())) {
+        m_canvas = ServerCanvas::over(top, deviceArea());
+        if (m_canvas)
+            connect(m_canvas.get(), &ServerCanvas::exposed, this, &TickerLabel::showAllServerDigits);
+    }
+    if (!m_canvas || !m_canvas->setPicture(cells->picture())) {
+        dropServerDigits();
+        m_noServerDigitsFor = shape;
+        return;
+    }
+    // The server holds the picture; the label keeps only where its parts lie.
+    cells->takePicture();
+    m_cells = std::make_unique<DigitCells>(std::move(*cells));
+    m_places = places;
+    showAllServerDigits();
+}
+
+void TickerLabel::dropServerDigits()
+{
+    if (!m_canvas)
+        return;
+    m_canvas.reset();
+    m_cells.reset();
+    m_places.clear();
+    // The window's own pixels beneath kept the digits of when the canvas was made.
+    update();
+}
+
+bool TickerLabel::showServerDigits(const QString &text)
+{
+    if (!m_canvas || !m_cells)
+        return false;
+    if (!m_canvas->isOver(window(), deviceArea())) {
+        dropServerDigits();
+        return false;
+    }
+    const QString old = QLabel::text();
+    if (text.size() != old.size())
+        return false;
+    QList<bool> changed(m_places.size(), false);
+    qsizetype place = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool isPlace = place < m_places.size() && m_places.at(place) == i;
+        if (text.at(i) != old.at(i)) {
+            if (!isPlace || !isDigit(text.at(i)))
+                return false;
+            changed[place] = true;
+        }
+        if (isPlace)
+            ++place;
+    }
+    std::unique_ptr<Line> next = withDigits(line(), text);
+    if (!next)
+        return false;
+    {
+        const UpdatesHeld held(this);
+        setText(text);
+    }
+    m_line = std::move(next);
+    for (const DigitCells::Column &column : m_cells->columns()) {
+        if (changed[column.first] || (column.second >= 0 && changed[column.second]))
+            showColumn(column);
+    }
+    m_canvas->flush();
+    return true;
+}
+
+void TickerLabel::showColumn(const DigitCells::Column &column)
+{
+    const QString text = QLabel::text();
+    QList<int> shown{text.at(m_places.at(column.first)).unicode() - '0'};
+    if (column.second >= 0)
+        shown.append(text.at(m_places.at(column.second)).unicode() - '0');
+    m_canvas->show(m_cells->cell(column, shown), column.area.topLeft());
+}
+
+void TickerLabel::showAllServerDigits()
+{
+    if (!m_canvas || !m_cells)
+        return;
+    m_canvas->show(m_cells->line(), QPoint(0, 0));
+    for (const DigitCells::Column &column : m_cells->columns())
+        showColumn(column);
+    m_canvas->flush();
 }

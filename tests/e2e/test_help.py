@@ -13,7 +13,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness  # noqa: E402
-from harness import REPO, wait_until  # noqa: E402
+from harness import REPO, TEXT_RECT, wait_until  # noqa: E402
 
 HELP_TITLE = "Virelta for Windows95 ヘルプ"
 TWIPS_PER_PIXEL = 15
@@ -190,9 +190,11 @@ class HelpTest(harness.GadgetTestCase):
         return wait_until(about_box, timeout=5, message="no about box appeared")
 
     def x_windows_inside(self, wid):
-        """How many X windows the window holds: one per control that was made native."""
+        """How many X windows the window holds: one per control that was made native. The
+        canvas over the uptime text, which the X server draws the digits into, is none."""
         out = self.display.run(["xwininfo", "-tree", "-id", str(wid)]).stdout
-        return len(re.findall(r"^\s+0x[0-9a-f]+ ", out, re.M))
+        canvas = "%dx%d+%d+%d" % (TEXT_RECT[2], TEXT_RECT[3], TEXT_RECT[0], TEXT_RECT[1])
+        return len([line for line in re.findall(r"^\s+0x[0-9a-f]+ .*$", out, re.M) if canvas not in line])
 
     def test_about_box_is_centred_and_only_ok_closes_it(self):
         run = self.launch()
