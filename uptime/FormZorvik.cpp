@@ -357,7 +357,7 @@ void FormZorvik::applyFramedLayout()
     // Fixed, so that a new text asks the window for no new layout every second.
     m_Label2->setFixedSize(m_Label2->size());
     m_Label2->setAlignment(Qt::AlignCenter);
-    resize(m_Image1->size());
+    resizeInPlace(m_Image1->size());
     fitFocusToLayout();
 }
 
@@ -380,8 +380,19 @@ void FormZorvik::applyCompactLayout()
     m_Label1->move(0, 0);
     m_Label2->move(0, 0);
     // Sized once, here: a text that grows later is clipped until the next switch.
-    resize(m_Label2->size());
+    resizeInPlace(m_Label2->size());
     fitFocusToLayout();
+}
+
+void FormZorvik::resizeInPlace(const QSize &size)
+{
+    // A resize asks the window system for Qt's idea of the place too, and on X11 that can be
+    // stale for a window the window manager framed where it opened: the window would jump to
+    // the desktop's corner. The place the window system has is asked for instead.
+    if (isVisible())
+        setGeometry(QRect(WindowPlace::topLeft(this), size));
+    else
+        resize(size);
 }
 
 void FormZorvik::fitFocusToLayout()

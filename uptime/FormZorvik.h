@@ -106,6 +106,7 @@ private:
     void openOptionsMenuAtWindow();
     void popupOptionsMenu(QPoint at);
     void fitFocusToLayout();
+    void resizeInPlace(const QSize &size);
 
     // Commands of the options menu, each run through FocusReturn::runCommand.
     void chooseTextColour();

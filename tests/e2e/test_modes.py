@@ -47,6 +47,21 @@ class CompactModeTest(harness.GadgetTestCase):
                 run.double_click((got[2] // 2, got[3] // 2))
                 self.wait_geometry(run, at + FRAMED_SIZE, timeout=3, msg="back to framed")
 
+    def test_a_switch_keeps_the_place_the_window_opened_at(self):
+        # No drag first: where the window manager framed the window is all the program was told.
+        at = (260, 140)
+        self.seed_settings(TEVO_Left=at[0] * 15, TEVO_Top=at[1] * 15)
+        run = self.launch()
+        self.wait_geometry(run, at + FRAMED_SIZE, timeout=3, msg="opened at its stored place")
+        self.settled_geometry(run.wid)
+        run.double_click(PLATE)
+        compact = self.wait_compact(run, at)
+        run.double_click((compact[2] // 2, compact[3] // 2))
+        self.wait_geometry(run, at + FRAMED_SIZE, timeout=3, msg="back to framed where it opened")
+        self.assertEqual(run.terminate(signal.SIGTERM), 0)
+        self.assertEqual((self.settings().get("TEVO_Left"), self.settings().get("TEVO_Top")),
+                         (str(at[0] * 15), str(at[1] * 15)))
+
     def test_compact_look_comes_back_after_a_restart(self):
         run = self.launch()
         run.double_click(PLATE)
