@@ -22,9 +22,6 @@ constexpr int inputField = 1;
 // More than the toolkit ever lists in WM_PROTOCOLS.
 constexpr quint32 maxProtocols = 32;
 
-// The reply's event type with the "sent by a client" bit cleared.
-constexpr quint8 eventTypeMask = 0x7f;
-
 } // namespace
 
 InputHintUntilMapped::InputHintUntilMapped(xcb_connection_t *c, xcb_window_t window, Until until)
@@ -99,7 +96,7 @@ bool InputHintUntilMapped::nativeEventFilter(const QByteArray &eventType, void *
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    const quint8 type = event->response_type & eventTypeMask;
+    const quint8 type = X11Connection::eventType(event);
     bool done = false;
     if (type == XCB_MAP_NOTIFY && m_until == Until::Mapped) {
         // The window manager has the same map event queued before the change that follows, so

@@ -73,7 +73,7 @@ struct ServerCanvas::Native : QAbstractNativeEventFilter
         if (type != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_EXPOSE)
+        if (X11Connection::eventType(event) != XCB_EXPOSE)
             return false;
         const auto *expose = static_cast<const xcb_expose_event_t *>(message);
         if (expose->window != window)

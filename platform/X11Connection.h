@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <xcb/xcb.h>
 
@@ -20,6 +21,12 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name);
 // The name the window manager gives on its _NET_SUPPORTING_WM_CHECK window ("Openbox",
 // "Weston WM" …), read once and kept; empty when no window manager says.
 QByteArray windowManagerName(xcb_connection_t *c);
+
+// An event's type, without the bit that says another client sent it.
+inline quint8 eventType(const xcb_generic_event_t *event)
+{
+    return event->response_type & 0x7f;
+}
 
 // Whether the X server is XWayland, whose window managers hand the keyboard to the Wayland
 // surface whatever the window's hints say.
