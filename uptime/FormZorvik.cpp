@@ -145,7 +145,10 @@ void FormZorvik::createControls()
     m_Timer3 = new QTimer(this);
     m_Timer3->setInterval(UptimeClock::stopGuardIntervalMs);
     m_Timer1->start();
-    m_Timer3->start();
+    // The guard ticks on a five-second grid from here, but it is armed only once the time
+    // reaches 1128 hours (armStopGuardWhenDue): until then each tick would only wake the
+    // program for nothing, all day.
+    m_stopGuardGridFrom = m_platform.tick.milliseconds();
 }
 
 void FormZorvik::connectHandlers()
@@ -195,7 +198,17 @@ void FormZorvik::load()
 void FormZorvik::refreshUptime()
 {
     m_clock.update(m_platform.tick.milliseconds());
+    armStopGuardWhenDue();
     setLabel2Text(m_clock.caption());
+}
+
+void FormZorvik::armStopGuardWhenDue()
+{
+    if (m_Timer3->isActive() || m_clock.hours() < UptimeClock::stopAtHours)
+        return;
+    // The first tick falls where a guard running from the start would have ticked next.
+    const quint32 sinceGridFrom = quint32(m_clock.TickMs) - m_stopGuardGridFrom;
+    m_Timer3->start(UptimeClock::stopGuardIntervalMs - int(sinceGridFrom % UptimeClock::stopGuardIntervalMs));
 }
 
 void FormZorvik::fitWindowToFrame()
@@ -610,6 +623,7 @@ void FormZorvik::setLabel2Text(const QString &text)
 void FormZorvik::onTimer1Timer()
 {
     m_clock.update(m_platform.tick.milliseconds());
+    armStopGuardWhenDue();
     if (BigSmall == DisplayMode::framed)
         applyLargeUptimeFont();
     setLabel2Text(m_clock.caption());
@@ -617,6 +631,9 @@ void FormZorvik::onTimer1Timer()
 
 void FormZorvik::onTimer3Timer()
 {
+    // From its first tick on, the guard keeps its own five seconds.
+    if (m_Timer3->interval() != UptimeClock::stopGuardIntervalMs)
+        m_Timer3->setInterval(UptimeClock::stopGuardIntervalMs);
     if (m_stopGuardShowing || m_clock.hours() < UptimeClock::stopAtHours)
         return;
     // The refresh keeps running behind the box; only one box is ever shown.

@@ -122,6 +122,7 @@ private:
     void setPanelColour(ColorRef::Value colour);
     void setTextColour(ColorRef::Value colour);
     void setLabel2Text(const QString &text);
+    void armStopGuardWhenDue();
 
     // Handlers, named by control and event.
     void onTimer1Timer();
@@ -150,7 +151,8 @@ private:
     std::unique_ptr<FrameColours> m_frameColours; // Image8 … Image13, the six frame pictures
     ColorChoice m_CommonDialog1;    // the colour dialog of the text and panel colour commands
     QTimer *m_Timer1 = nullptr;     // the refresh of the time, every 800 ms
-    QTimer *m_Timer3 = nullptr;     // the stop guard at 1128 hours, every 5000 ms
+    QTimer *m_Timer3 = nullptr;     // the stop guard at 1128 hours, every 5000 ms once it can act
+    quint32 m_stopGuardGridFrom = 0; // the tick count at which the guard's grid starts
     WindowDragger *m_dragger = nullptr;    // drags the window by the panel, the time and the frame
     PlacementWatch *m_placement = nullptr; // tells the user's moves from the window manager's
     FocusReturn *m_focusReturn = nullptr;  // the focus back here after a menu, box or viewer

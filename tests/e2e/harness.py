@@ -806,6 +806,15 @@ class GadgetTestCase(unittest.TestCase):
         run.wait_mapped()
         return run
 
+    def uptime_env(self, uptime_ms):
+        """The environment that makes the program read an uptime of uptime_ms now, the clock
+        fixture preloaded; the test is skipped where the fixture is not built."""
+        shift = os.environ.get("VIRELTA_FIXTURE_UPTIME_SHIFT") or os.path.join(
+            os.environ.get("VIRELTA_BUILD_DIR") or os.path.join(REPO, "build"), "tests", "libuptime-shift.so")
+        if not os.path.exists(shift):
+            self.skipTest("the clock fixture %s is not built" % shift)
+        return {"LD_PRELOAD": shift, "VIRELTA_UPTIME_SHIFT_MS": str(uptime_ms - boot_ms())}
+
     @property
     def settings_path(self):
         return os.path.join(self.config_home, SETTINGS_FILE)
@@ -863,6 +872,11 @@ class GadgetTestCase(unittest.TestCase):
         except AssertionError:
             pass
         self.fail("%s: window at %s, expected %s" % (msg or "geometry", run.geometry(), expected))
+
+
+def boot_ms():
+    """The uptime in milliseconds, from the clock the program reads it from."""
+    return int(time.clock_gettime(time.CLOCK_BOOTTIME) * 1000)
 
 
 def enable_accessibility(display, cleanups):

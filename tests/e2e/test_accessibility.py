@@ -16,6 +16,7 @@ from harness import PIN_LAMP, wait_until  # noqa: E402
 TIME = re.compile(r"^label\t\d{2,}時間\d{2}分\d{2}秒$", re.M)
 APP = harness.APP_TITLE
 HELP_TEXT = "ヘルプの本文"
+STOP_MESSAGE = "起動後\u300048日経過しました。これ以上の計測はできません。強制終了します。"
 HELP_FILE = os.path.join(harness.REPO, "resources", "help.txt")
 
 
@@ -125,6 +126,25 @@ class AccessibilityTest(harness.GadgetTestCase):
         self.display.keys("alt+F4")
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(self.settings().get("TEVO_TorB"), "1")
+
+    def test_the_stop_at_1128_hours_is_told_and_ends_with_the_settings_saved(self):
+        stop_ms = 1128 * 3600 * 1000
+        env = self.uptime_env(stop_ms - 3000)
+        run = self.launch(extra_env=env)
+        x, y = run.drag(harness.PLATE, 120, 80)
+        shift = int(env["VIRELTA_UPTIME_SHIFT_MS"])
+        # The guard's tick comes every five seconds, and once the time reads 1128 hours.
+        run.wait_for_window(APP, timeout=15)
+        self.assertGreaterEqual(harness.boot_ms() + shift, stop_ms, "the message came before 1128 hours")
+        self.one(STOP_MESSAGE)
+        self.assertTrue(run.running, "the program ended before its message was answered")
+        # Clicked, as it comes by itself and need not hold the focus.
+        ok = self.one("OK")
+        bx, by, bw, bh = ok.box
+        self.display.click(bx + bw // 2, by + bh // 2)
+        self.assertEqual(run.wait_exit(), 0)
+        stored = self.settings()
+        self.assertEqual((stored.get("TEVO_Left"), stored.get("TEVO_Top")), (str(x * 15), str(y * 15)))
 
     def test_the_lamps_of_the_compact_look_are_hidden_and_do_nothing(self):
         self.seed_settings(TEVO_BigSmall=1)

@@ -27,10 +27,6 @@ COMPACT_TEXT = (50, 8)
 REFRESH_SECONDS = 1.0
 
 
-def boot_ms():
-    return int(time.clock_gettime(time.CLOCK_BOOTTIME) * 1000)
-
-
 def crop(image, rect):
     x, y, w, h = rect
     row = 3 * image.width
@@ -48,13 +44,7 @@ class UptimePixelsTest(harness.GadgetTestCase):
         """The same settings twice, one drawing from the server's pictures, one by the toolkit."""
         env = dict(extra_env or {})
         if uptime_ms is not None:
-            shift = os.environ.get("VIRELTA_FIXTURE_UPTIME_SHIFT") or os.path.join(
-                os.environ.get("VIRELTA_BUILD_DIR") or os.path.join(harness.REPO, "build"), "tests",
-                "libuptime-shift.so")
-            if not os.path.exists(shift):
-                self.skipTest("the clock fixture %s is not built" % shift)
-            env["LD_PRELOAD"] = shift
-            env["VIRELTA_UPTIME_SHIFT_MS"] = str(uptime_ms - boot_ms())
+            env.update(self.uptime_env(uptime_ms))
         runs = []
         for at, own in ((SERVER_AT, {}), (TOOLKIT_AT, {"VIRELTA_NO_SERVER_PICTURES": "1"})):
             self.fresh_settings()

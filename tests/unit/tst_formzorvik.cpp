@@ -237,42 +237,59 @@ void tst_FormZorvik::everyCloseEndsAndOnlyThePlateAsks()
 
 void tst_FormZorvik::stopGuard_data()
 {
-    QTest::addColumn<quint32>("tick");
-    QTest::addColumn<bool>("stops");
+    QTest::addColumn<quint32>("atStart");
+    QTest::addColumn<quint32>("later");
+    // The guard's first tick after the refresh that saw 1128 hours, 0 when it is never armed.
+    QTest::addColumn<int>("firstTickIn");
 
-    QTest::newRow("a millisecond before 1128 hours") << 4060799999u << false;
-    QTest::newRow("at 1128 hours") << 4060800000u << true;
-    QTest::newRow("past it") << 4100000000u << true;
+    const quint32 stopAt = 4060800000u;
+    QTest::newRow("a millisecond before 1128 hours all along") << stopAt - 10000 << stopAt - 1 << 0;
+    QTest::newRow("at 1128 hours at the start") << stopAt << stopAt << 5000;
+    QTest::newRow("past it at the start") << 4100000000u << 4100000000u << 5000;
+    QTest::newRow("reached a second after a tick of its grid") << stopAt - 6000 << stopAt << 4000;
+    QTest::newRow("reached 10 ms before a tick of its grid") << stopAt - 4990 << stopAt + 1 << 9;
+    QTest::newRow("reached on a tick of its grid") << stopAt - 15000 << stopAt << 5000;
 }
 
 void tst_FormZorvik::stopGuard()
 {
-    QFETCH(quint32, tick);
-    QFETCH(bool, stops);
+    QFETCH(quint32, atStart);
+    QFETCH(quint32, later);
+    QFETCH(int, firstTickIn);
 
-    f->tp.tick.now = tick;
+    f->tp.tick.now = atStart;
     f->start();
     QTimer *guard = f->timerWithInterval(UptimeClock::stopGuardIntervalMs);
     QTimer *refresh = f->timerWithInterval(UptimeClock::refreshIntervalMs);
     QVERIFY(guard && refresh);
-    QVERIFY(guard->isActive());
-    // Faster ticks, so the test does not wait five seconds for each.
-    guard->setInterval(5);
+    f->tp.tick.now = later;
+    // One refresh, as Timer1's tick runs it.
+    QMetaObject::invokeMethod(refresh, "timeout", Qt::DirectConnection);
+    UptimeClock clock;
+    clock.update(later);
+    QCOMPARE(f->label("Label2")->text(), clock.caption());
 
-    if (stops) {
-        QTRY_VERIFY(f->tp.process.endedWith.has_value());
-        QCOMPARE(f->tp.messageBox.shown.size(), 1);
-        const auto &shown = f->tp.messageBox.shown[0];
-        QCOMPARE(shown.text, QStringLiteral("起動後\u300048日経過しました。これ以上の計測はできません。強制終了します。"));
-        QCOMPARE(shown.style, 0);
-        QCOMPARE(shown.caption, QStringLiteral("Virelta for Windows95"));
-        QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("6"));
-        QCOMPARE(f->tp.store.flushes, 1);
-    } else {
+    if (!firstTickIn) {
+        QVERIFY(!guard->isActive());
         QTest::qWait(50);
         QVERIFY(f->tp.messageBox.shown.isEmpty());
         QVERIFY(!f->tp.process.endedWith.has_value());
+        return;
     }
+    // On the grid of five seconds a guard running from the start would keep.
+    QVERIFY(guard->isActive());
+    QCOMPARE(guard->interval(), firstTickIn);
+    QVERIFY(f->tp.messageBox.shown.isEmpty());
+    // Its tick comes sooner, so the test does not wait seconds for it.
+    guard->setInterval(5);
+    QTRY_VERIFY(f->tp.process.endedWith.has_value());
+    QCOMPARE(f->tp.messageBox.shown.size(), 1);
+    const auto &shown = f->tp.messageBox.shown[0];
+    QCOMPARE(shown.text, QStringLiteral("起動後\u300048日経過しました。これ以上の計測はできません。強制終了します。"));
+    QCOMPARE(shown.style, 0);
+    QCOMPARE(shown.caption, QStringLiteral("Virelta for Windows95"));
+    QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("6"));
+    QCOMPARE(f->tp.store.flushes, 1);
 }
 
 void tst_FormZorvik::refreshFollowsTheTickCounter()
