@@ -95,7 +95,7 @@ std::optional<DigitCells> DigitCells::find(const QList<std::pair<int, int>> &rea
                 return std::nullopt;
             for (const Column &column : std::as_const(cells.m_columns)) {
                 if (column.first == p && column.second < 0)
-                    copyPixels(drawn, column.area, cells.m_picture, cells.cell(column, {d}).topLeft());
+                    copyPixels(drawn, column.area, cells.m_picture, cells.cell(column, d).topLeft());
             }
         }
     }
@@ -110,15 +110,15 @@ std::optional<DigitCells> DigitCells::find(const QList<std::pair<int, int>> &rea
                 const QImage drawn = draw(digits);
                 if (drawn.size() != asDrawn.size() || drawn.format() != format)
                     return std::nullopt;
-                copyPixels(drawn, column.area, cells.m_picture, cells.cell(column, {d, e}).topLeft());
+                copyPixels(drawn, column.area, cells.m_picture, cells.cell(column, d, e).topLeft());
             }
         }
     }
     return cells;
 }
 
-QRect DigitCells::cell(const Column &column, const QList<int> &digits) const
+QRect DigitCells::cell(const Column &column, int first, int second) const
 {
-    const int index = column.second < 0 ? digits.at(0) : digits.at(0) * digitCount + digits.at(1);
+    const int index = column.second < 0 ? first : first * digitCount + second;
     return QRect(QPoint(index * column.area.width(), column.top), column.area.size());
 }

@@ -40,8 +40,9 @@ public:
         int top = 0; // where its cells start in the picture
     };
     const QList<Column> &columns() const { return m_columns; }
-    // Where in the picture the column shows these digits (one per place).
-    QRect cell(const Column &column, const QList<int> &digits) const;
+    // Where in the picture the column shows these digits: its first place's, and its second's
+    // where it has two.
+    QRect cell(const Column &column, int first, int second = -1) const;
 
 private:
     QImage m_picture;

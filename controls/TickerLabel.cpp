@@ -13,6 +13,7 @@
 #include <QHideEvent>
 #include <QMetaObject>
 
+#include <bitset>
 #include <cmath>
 #include <optional>
 
@@ -26,6 +27,9 @@ constexpr qreal overhangPerLineHeight = 0.25;
 constexpr qreal unwrappedLineWidth = 0x01000000;
 // How far a glyph's antialiased edge may reach beyond its outline, in device pixels.
 constexpr int glyphEdgePixels = 1;
+// The most digit places the server's pictures serve (the uptime has eight at most); a line of
+// more keeps the toolkit's repaint.
+constexpr size_t maxServerPlaces = 16;
 
 // Holds the label's updates while its text is set: QLabel would mark the whole label dirty
 // for a change of one digit.
@@ -179,8 +183,13 @@ std::unique_ptr<TickerLabel::Line> TickerLabel::withDigits(const Line &from, con
 
 const TickerLabel::Line &TickerLabel::line() const
 {
-    if (!m_line || m_line->text != QLabel::text())
-        m_line = layOut(QLabel::text());
+    // The server's digits leave the line behind the text: it is brought up to it when the
+    // toolkit draws, from the glyphs kept where only digits changed.
+    const QString text = QLabel::text();
+    if (!m_line || m_line->text != text) {
+        std::unique_ptr<Line> next = m_line ? withDigits(*m_line, text) : nullptr;
+        m_line = next ? std::move(next) : layOut(text);
+    }
     return *m_line;
 }
 
@@ -391,7 +400,7 @@ void TickerLabel::makeServerDigits()
     // mixed by a compositor.
     const bool fits = ratio == std::round(ratio) && !top->testAttribute(Qt::WA_TranslucentBackground)
                       && QRect(QPoint(0, 0), top->size()).contains(QRect(mapTo(top, QPoint(0, 0)), size()))
-                      && !places.isEmpty() && l.glyphOf.size() == text.size() && !coveredByOthers()
+                      && !places.isEmpty() && size_t(places.size()) <= maxServerPlaces && l.glyphOf.size() == text.size() && !coveredByOthers()
                       && std::all_of(places.begin(), places.end(),
                                      [&](qsizetype i) { return !l.digitGlyphs.at(l.glyphOf.at(i).first).isEmpty(); });
     std::optional<DigitCells> cells;
@@ -450,41 +459,37 @@ bool TickerLabel::showServerDigits(const QString &text)
     const QString old = QLabel::text();
     if (text.size() != old.size())
         return false;
-    QList<bool> changed(m_places.size(), false);
+    // Only digits at the digit places may change; the line's glyphs follow when next drawn.
+    std::bitset<maxServerPlaces> changed;
     qsizetype place = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const bool isPlace = place < m_places.size() && m_places.at(place) == i;
         if (text.at(i) != old.at(i)) {
             if (!isPlace || !isDigit(text.at(i)))
                 return false;
-            changed[place] = true;
+            changed[size_t(place)] = true;
         }
         if (isPlace)
             ++place;
     }
-    std::unique_ptr<Line> next = withDigits(line(), text);
-    if (!next)
-        return false;
     {
         const UpdatesHeld held(this);
         setText(text);
     }
-    m_line = std::move(next);
     for (const DigitCells::Column &column : m_cells->columns()) {
-        if (changed[column.first] || (column.second >= 0 && changed[column.second]))
-            showColumn(column);
+        if (changed[size_t(column.first)] || (column.second >= 0 && changed[size_t(column.second)]))
+            showColumn(text, column);
     }
     m_canvas->flush();
     return true;
 }
 
-void TickerLabel::showColumn(const DigitCells::Column &column)
+void TickerLabel::showColumn(const QString &text, const DigitCells::Column &column)
 {
-    const QString text = QLabel::text();
-    QList<int> shown{text.at(m_places.at(column.first)).unicode() - '0'};
-    if (column.second >= 0)
-        shown.append(text.at(m_places.at(column.second)).unicode() - '0');
-    m_canvas->show(m_cells->cell(column, shown), column.area.topLeft());
+    const auto digitAt = [&](int place) { return text.at(m_places.at(place)).unicode() - '0'; };
+    const QRect cell = column.second < 0 ? m_cells->cell(column, digitAt(column.first))
+                                         : m_cells->cell(column, digitAt(column.first), digitAt(column.second));
+    m_canvas->show(cell, column.area.topLeft());
 }
 
 void TickerLabel::showAllServerDigits()
@@ -492,7 +497,8 @@ void TickerLabel::showAllServerDigits()
     if (!m_canvas || !m_cells)
         return;
     m_canvas->show(m_cells->line(), QPoint(0, 0));
+    const QString text = QLabel::text();
     for (const DigitCells::Column &column : m_cells->columns())
-        showColumn(column);
+        showColumn(text, column);
     m_canvas->flush();
 }

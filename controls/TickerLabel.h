@@ -72,7 +72,7 @@ private:
     void makeServerDigits();
     void dropServerDigits();
     bool showServerDigits(const QString &text);
-    void showColumn(const DigitCells::Column &column);
+    void showColumn(const QString &text, const DigitCells::Column &column);
     void showAllServerDigits();
     QString serverShape() const;
 

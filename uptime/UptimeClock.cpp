@@ -1,5 +1,7 @@
 #include "uptime/UptimeClock.h"
 
+#include <QStringBuilder>
+
 #include <cmath>
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 QString withLeadingZero(qint64 value)
 {
     const QString digits = QString::number(value);
-    return value < 10 ? QLatin1Char('0') + digits : digits;
+    return value < 10 ? QString(QLatin1Char('0') % digits) : digits;
 }
 
 } // namespace
@@ -26,6 +28,6 @@ void UptimeClock::update(quint32 tickMs)
 
 QString UptimeClock::caption() const
 {
-    return HourText + QStringLiteral("時間") + MinuteText + QStringLiteral("分") + SecondText
-        + QStringLiteral("秒");
+    // Built in one piece: the refresh makes it every 800 ms, all day.
+    return HourText % QStringLiteral("時間") % MinuteText % QStringLiteral("分") % SecondText % QStringLiteral("秒");
 }

@@ -39,10 +39,8 @@ QImage shown(const DigitCells &cells, const QList<int> &digitAt)
 {
     QImage line = cells.picture().copy(cells.line());
     for (const DigitCells::Column &column : cells.columns()) {
-        QList<int> digits{digitAt.at(column.first)};
-        if (column.second >= 0)
-            digits.append(digitAt.at(column.second));
-        const QImage cell = cells.picture().copy(cells.cell(column, digits));
+        const int second = column.second >= 0 ? digitAt.at(column.second) : -1;
+        const QImage cell = cells.picture().copy(cells.cell(column, digitAt.at(column.first), second));
         for (int y = 0; y < cell.height(); ++y) {
             for (int x = 0; x < cell.width(); ++x)
                 line.setPixel(column.area.x() + x, column.area.y() + y, cell.pixel(x, y));
