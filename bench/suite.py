@@ -53,8 +53,8 @@ SHORT = Mode("short", startup_runs=5, idle_runs=3, idle_seconds=10, rss_after_se
 GADGET_TITLE = "Form1"
 FLOOR_TITLE = "bench-floor"
 XCLOCK_TITLE = "xclock"
-# Its two timers: the 800 ms refresh and the 5 s stop guard.
-GADGET_TIMER_WAKEUPS = 1 / 0.8 + 1 / 5.0
+# Its 800 ms refresh: the 5 s stop guard is armed only from 1128 hours on.
+GADGET_TIMER_WAKEUPS = 1 / 0.8
 # The floor's one 800 ms timer.
 FLOOR_TIMER_WAKEUPS = 1 / 0.8
 WINDOW_TIMEOUT_MS = 20000
@@ -68,7 +68,8 @@ MIB = 1024 * 1024
 TARGET_STARTUP = 1.2
 TARGET_RSS = 1.1
 TARGET_IDLE_CPU = 1.0
-# The two timers' 1.45 a second, and a little for the window system.
+# The refresh's 1.25 a second (with the stop guard's 0.2 it was 1.45), and a little for the
+# window system.
 TARGET_WAKEUPS = 1.5
 # The largest help file is 4 × the smallest, and the viewer opens nothing above 4 MiB.
 TARGET_HELP_LINEAR = 4.8
@@ -599,7 +600,7 @@ def render(mode, command, startup, idle, refresh, help_, notes):
     allowed = GADGET_TIMER_WAKEUPS + max(0.0, f["wakeups"] - FLOOR_TIMER_WAKEUPS)
     row(3, "wakeups per second (times scheduled, all threads)", f"{v['wakeups']:.2f}",
         f"floor {f['wakeups']:.2f}", f"{ratio(v['wakeups'], f['wakeups']):.2f}",
-        f"≤ {allowed:.2f} (1.45 + floor − 1.25)", verdict(v["wakeups"] - allowed, 0))
+        f"≤ {allowed:.2f} (1.25 + floor − 1.25)", verdict(v["wakeups"] - allowed, 0))
     row(3, "wakeups per second (times scheduled, all threads)", f"{v['wakeups']:.2f}",
         f"xclock {x['wakeups']:.2f}", f"{ratio(v['wakeups'], x['wakeups']):.2f}", "", "")
     # Without the preemptions: the times the program itself went to wait and was woken.
