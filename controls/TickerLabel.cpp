@@ -400,7 +400,8 @@ void TickerLabel::makeServerDigits()
     // mixed by a compositor.
     const bool fits = ratio == std::round(ratio) && !top->testAttribute(Qt::WA_TranslucentBackground)
                       && QRect(QPoint(0, 0), top->size()).contains(QRect(mapTo(top, QPoint(0, 0)), size()))
-                      && !places.isEmpty() && size_t(places.size()) <= maxServerPlaces && l.glyphOf.size() == text.size() && !coveredByOthers()
+                      && !places.isEmpty() && size_t(places.size()) <= maxServerPlaces
+                      && l.glyphOf.size() == text.size() && !coveredByOthers()
                       && std::all_of(places.begin(), places.end(),
                                      [&](qsizetype i) { return !l.digitGlyphs.at(l.glyphOf.at(i).first).isEmpty(); });
     std::optional<DigitCells> cells;
