@@ -3,7 +3,6 @@
 #include "platform/X11Connection.h"
 
 #include <QCoreApplication>
-#include <QVector>
 
 #include <algorithm>
 #include <array>
@@ -18,9 +17,6 @@ constexpr int wmHintsFields = 9;
 constexpr quint32 inputHintFlag = 1;
 constexpr int flagsField = 0;
 constexpr int inputField = 1;
-
-// More than the toolkit ever lists in WM_PROTOCOLS.
-constexpr quint32 maxProtocols = 32;
 
 } // namespace
 
@@ -61,21 +57,8 @@ void InputHintUntilMapped::setInput(bool input)
 
 void InputHintUntilMapped::setTakeFocus(bool offered)
 {
-    const xcb_atom_t protocols = X11Connection::atom(m_connection, "WM_PROTOCOLS");
-    const xcb_atom_t takeFocus = X11Connection::atom(m_connection, "WM_TAKE_FOCUS");
-    QVector<xcb_atom_t> atoms;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, m_window, protocols, XCB_ATOM_ATOM, 0, maxProtocols), nullptr);
-    if (reply && reply->format == 32) {
-        const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        atoms = QVector<xcb_atom_t>(values, values + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    atoms.removeAll(takeFocus);
-    if (offered)
-        atoms.append(takeFocus);
-    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, protocols, XCB_ATOM_ATOM, 32,
-                        quint32(atoms.size()), atoms.constData());
+    X11Connection::editAtomList(m_connection, m_window, X11Connection::atom(m_connection, "WM_PROTOCOLS"),
+                                {X11Connection::atom(m_connection, "WM_TAKE_FOCUS")}, offered);
     xcb_flush(m_connection);
 }
 

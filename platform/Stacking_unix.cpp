@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -63,22 +62,8 @@ void replaceStep(QWidget *window, const char *name, std::function<void()> step)
 void editUnmappedState(xcb_connection_t *c, xcb_window_t window, NetWmAction action,
                        const std::vector<xcb_atom_t> &atoms)
 {
-    const xcb_atom_t netWmState = X11Connection::atom(c, "_NET_WM_STATE");
-    std::vector<xcb_atom_t> current;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024), nullptr);
-    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        current.assign(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    free(reply);
-    for (xcb_atom_t atom : atoms) {
-        current.erase(std::remove(current.begin(), current.end(), atom), current.end());
-        if (action == NetWmAction::add)
-            current.push_back(atom);
-    }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
-                        quint32(current.size()), current.data());
+    X11Connection::editAtomList(c, window, X11Connection::atom(c, "_NET_WM_STATE"), atoms,
+                                action == NetWmAction::add);
 }
 
 void sendStateMessage(xcb_connection_t *c, xcb_window_t window, NetWmAction action,

@@ -5,7 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstdlib>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -15,17 +16,8 @@ constexpr quint32 sourceApplication = 1;
 
 bool supported(xcb_connection_t *c, xcb_window_t root, xcb_atom_t wanted)
 {
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, X11Connection::atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
-    bool found = false;
-    if (reply && reply->format == 32) {
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / 4;
-        for (int i = 0; i < count && !found; ++i)
-            found = atoms[i] == wanted;
-    }
-    std::free(reply);
-    return found;
+    const std::vector<xcb_atom_t> atoms = X11Connection::atomList(c, root, X11Connection::atom(c, "_NET_SUPPORTED"));
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }
 
 } // namespace

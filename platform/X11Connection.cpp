@@ -73,6 +73,34 @@ QByteArray windowManagerName(xcb_connection_t *c)
     return known;
 }
 
+std::vector<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
+{
+    // Far more than any list of states, protocols or supported hints holds.
+    constexpr quint32 maxAtoms = 4096;
+    std::vector<xcb_atom_t> atoms;
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, maxAtoms), nullptr);
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return atoms;
+}
+
+void editAtomList(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property,
+                  const std::vector<xcb_atom_t> &atoms, bool add)
+{
+    std::vector<xcb_atom_t> current = atomList(c, window, property);
+    for (const xcb_atom_t atom : atoms) {
+        current.erase(std::remove(current.begin(), current.end(), atom), current.end());
+        if (add)
+            current.push_back(atom);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32, quint32(current.size()),
+                        current.data());
+}
+
 bool isXWayland()
 {
     // XWayland names its RandR outputs after itself; the extension of its own name came only

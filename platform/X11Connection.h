@@ -5,6 +5,8 @@
 
 #include <xcb/xcb.h>
 
+#include <vector>
+
 // The program's own connection to the X server, for the few window-manager requests Qt does
 // not make itself. Only for the files of platform/ that run on X11.
 namespace X11Connection {
@@ -21,6 +23,16 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name);
 // The name the window manager gives on its _NET_SUPPORTING_WM_CHECK window ("Openbox",
 // "Weston WM" …), read once and kept; empty when no window manager says.
 QByteArray windowManagerName(xcb_connection_t *c);
+
+// A window's property that lists atoms (_NET_WM_STATE, WM_PROTOCOLS, _NET_SUPPORTED …); empty
+// where it is not set or is not such a list.
+std::vector<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property);
+
+// Takes these atoms out of such a property and, with add, puts them back at its end; the
+// others stay as they are. Only for a property the program itself owns (its own window's
+// before the window manager takes it over).
+void editAtomList(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property,
+                  const std::vector<xcb_atom_t> &atoms, bool add);
 
 // An event's type, without the bit that says another client sent it.
 inline quint8 eventType(const xcb_generic_event_t *event)
