@@ -22,6 +22,7 @@ void UptimeClock::update(quint32 tickMs)
     const auto hours = static_cast<qint64>(std::floor(TotalSeconds / 3600));
     const auto s = static_cast<qint32>(TotalSeconds); // at most 4,294,967
     HourText = withLeadingZero(hours);
+    m_hours = int(hours);
     MinuteText = withLeadingZero((s % 3600) / 60);
     SecondText = withLeadingZero((s % 3600) % 60);
 }

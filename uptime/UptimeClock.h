@@ -20,6 +20,11 @@ struct UptimeClock
     QString SecondText;
 
     void update(quint32 tickMs);
-    int hours() const { return HourText.toInt(); }
+    // The numeric value of HourText, which the font rule and the stop guard read every
+    // refresh: kept from the update rather than parsed back each time.
+    int hours() const { return m_hours; }
     QString caption() const;
+
+private:
+    int m_hours = 0;
 };
