@@ -5,6 +5,7 @@
 #include "app/Int16.h"
 #include "app/StoredPlace.h"
 #include "app/Twips.h"
+#include "controls/FrameColourTable.h"
 #include "controls/LampAccessible.h"
 #include "controls/LampButton.h"
 #include "controls/PanelLabel.h"
@@ -257,11 +258,10 @@ void FormZorvik::restoreColours()
 
 void FormZorvik::restoreFrameColour()
 {
-    const FrameColours::Items &items = ensureMenuHolder().frameItems();
     const qint16 n = m_settings.readState(Key::TEVO_FrameNumber);
-    if (const std::optional<FrameColour> colour = FrameColours::fromStoredNumber(n)) {
+    if (const std::optional<FrameColour> colour = FrameColourTable::fromStoredNumber(n)) {
         m_frameColours->show(*colour);
-        FrameColours::itemOf(items, *colour)->setChecked(true);
+        m_frameColour = colour;
     }
     CheckedCheck();
 }
@@ -457,12 +457,24 @@ void FormZorvik::switchDisplayModeFromMenu()
 
 void FormZorvik::CheckedCheck()
 {
-    FrameColours::keepFirstChecked(ensureMenuHolder().frameItems());
+    // The marks agree with m_frameColour unless someone set them by hand; then the first
+    // checked one is the colour from here on, and the picture stays as it is.
+    m_frameColour = ensureMenuHolder().firstCheckedFrameColour();
+    showFrameColourChecked();
 }
 
-void FormZorvik::chooseFrameColour(FrameColour colour, bool wasChecked)
+void FormZorvik::chooseFrameColour(FrameColour colour)
 {
-    m_frameColours->choose(ensureMenuHolder().frameItems(), colour, wasChecked);
+    // A click on the checked item changes nothing: it keeps its mark and the frame its picture.
+    if (colour != m_frameColour)
+        m_frameColours->show(colour);
+    m_frameColour = colour;
+    showFrameColourChecked();
+}
+
+void FormZorvik::showFrameColourChecked()
+{
+    ensureMenuHolder().showFrameColour(m_frameColour);
 }
 
 void FormZorvik::togglePin()
@@ -493,13 +505,14 @@ FormZorvikSet &FormZorvik::ensureMenuHolder()
         };
         connect(holder, &FormZorvikSet::textColourChosen, this, command(&FormZorvik::chooseTextColour));
         connect(holder, &FormZorvikSet::panelColourChosen, this, command(&FormZorvik::choosePanelColour));
-        connect(holder, &FormZorvikSet::frameColourChosen, this, [this](FrameColour colour, bool wasChecked) {
-            m_focusReturn->runCommand([&] { chooseFrameColour(colour, wasChecked); });
+        connect(holder, &FormZorvikSet::frameColourChosen, this, [this](FrameColour colour) {
+            m_focusReturn->runCommand([&] { chooseFrameColour(colour); });
         });
         connect(holder, &FormZorvikSet::displaySizeChosen, this, command(&FormZorvik::switchDisplayModeFromMenu));
         connect(holder, &FormZorvikSet::helpChosen, this, command(&FormZorvik::openHelp));
         connect(holder, &FormZorvikSet::versionChosen, this, command(&FormZorvik::showAbout));
         connect(holder, &FormZorvikSet::endChosen, this, command(&FormZorvik::closeFromMenu));
+        holder->showFrameColour(m_frameColour);
     }
     return *m_FormZorvikSet;
 }

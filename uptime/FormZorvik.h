@@ -3,14 +3,15 @@
 #include "app/ColorRef.h"
 #include "controls/ColorChoice.h"
 #include "platform/Platform.h"
+#include "controls/FrameColour.h"
 #include "settings/Settings.h"
-#include "uptime/FrameColour.h"
 #include "uptime/UptimeClock.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ControlEvents;
 class FormZorvikSet;
@@ -111,7 +112,7 @@ private:
     // Commands of the options menu, each run through FocusReturn::runCommand.
     void chooseTextColour();
     void choosePanelColour();
-    void chooseFrameColour(FrameColour colour, bool wasChecked);
+    void chooseFrameColour(FrameColour colour);
     void switchDisplayModeFromMenu();
     void openHelp();
     void showAbout();
@@ -119,6 +120,7 @@ private:
 
     // The holder, made and connected on first use (the last startup step).
     FormZorvikSet &ensureMenuHolder();
+    void showFrameColourChecked();
     void setPanelColour(ColorRef::Value colour);
     void setTextColour(ColorRef::Value colour);
     void setLabel2Text(const QString &text);
@@ -149,6 +151,9 @@ private:
     PictureBox *m_Image6 = nullptr; // holds the pin lamp's lit picture, never shown
     PictureBox *m_Image7 = nullptr; // holds the pin lamp's unlit picture, never shown
     std::unique_ptr<FrameColours> m_frameColours; // Image8 … Image13, the six frame pictures
+    // The frame colour whose item is checked; none after a stored number that is no colour's,
+    // until a colour is chosen. The menu's marks show it.
+    std::optional<FrameColour> m_frameColour;
     ColorChoice m_CommonDialog1;    // the colour dialog of the text and panel colour commands
     QTimer *m_Timer1 = nullptr;     // the refresh of the time, every 800 ms
     QTimer *m_Timer3 = nullptr;     // the stop guard at 1128 hours, every 5000 ms once it can act
