@@ -186,7 +186,7 @@ void FormZorvik::connectHandlers()
 
 void FormZorvik::load()
 {
-    refreshUptime();
+    refreshUptime(FontRule::leave);
     fitWindowToFrame();
     restorePosition();
     restoreDisplayMode();
@@ -196,10 +196,12 @@ void FormZorvik::load()
     showAtSavedPlace();
 }
 
-void FormZorvik::refreshUptime()
+void FormZorvik::refreshUptime(FontRule fontRule)
 {
     m_clock.update(m_platform.tick.milliseconds());
     armStopGuardWhenDue();
+    if (fontRule == FontRule::apply && BigSmall == DisplayMode::framed)
+        applyLargeUptimeFont();
     setLabel2Text(m_clock.caption());
 }
 
@@ -635,11 +637,7 @@ void FormZorvik::setLabel2Text(const QString &text)
 
 void FormZorvik::onTimer1Timer()
 {
-    m_clock.update(m_platform.tick.milliseconds());
-    armStopGuardWhenDue();
-    if (BigSmall == DisplayMode::framed)
-        applyLargeUptimeFont();
-    setLabel2Text(m_clock.caption());
+    refreshUptime(FontRule::apply);
 }
 
 void FormZorvik::onTimer3Timer()

@@ -70,8 +70,12 @@ private:
     void createControls();
     void connectHandlers();
 
+    // The refresh: the startup's leaves the font alone, Timer1's applies the 1000-hour rule
+    // before the new caption.
+    enum class FontRule { leave, apply };
+    void refreshUptime(FontRule fontRule);
+
     // Startup steps.
-    void refreshUptime();
     void fitWindowToFrame();
     void restorePosition();
     void restoreDisplayMode();
