@@ -24,6 +24,7 @@
 #include "uptime/FocusReturn.h"
 #include "uptime/FormZorvikAccessible.h"
 #include "uptime/FrameColours.h"
+#include "uptime/Layouts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -49,13 +50,7 @@ constexpr TwipsRect image3Place{90, 855, 225, 480};
 constexpr TwipsRect image2Place{135, 135, 225, 480};
 constexpr TwipsRect image1Place{0, 0, 2790, 780};
 
-// The framed layout.
-constexpr QPoint framedLabel1At{370, 145};
-constexpr TwipsRect framedLabel2Place{370, 270, 2010, 330};
-constexpr double framedFontPoints = 12;
-constexpr double compactFontPoints = 10;
-constexpr double largeUptimeFontPoints = 10;
-
+constexpr double label2FontPoints = 12;
 const QString uptimeFontFamily = QStringLiteral("ＭＳ 明朝");
 
 constexpr qint16 pinOnTop = 0;
@@ -136,10 +131,11 @@ void FormZorvik::createControls()
     m_Label2->setMargin(0);
     m_Label2->setTextFormat(Qt::PlainText);
     QFont font(uptimeFontFamily);
-    font.setPointSizeF(framedFontPoints);
+    font.setPointSizeF(label2FontPoints);
     font.setBold(true);
     m_Label2->setFont(font);
     setTextColour(ColorRef::darkYellow);
+    m_layouts = std::make_unique<Layouts>(Layouts::Controls{m_Image2, m_Image5, m_Label1, m_Label2});
 
     m_Timer1 = new QTimer(this);
     m_Timer1->setInterval(UptimeClock::refreshIntervalMs);
@@ -359,43 +355,13 @@ void FormZorvik::saveSettingsAsTheyStand()
 
 void FormZorvik::applyFramedLayout()
 {
-    m_Image2->setVisible(true);
-    m_Image5->setVisible(true);
-    QFont font = m_Label2->font();
-    font.setPointSizeF(framedFontPoints);
-    font.setBold(true);
-    m_Label2->setFont(font);
-    m_Label2->setFrameStyle(QFrame::NoFrame);
-    m_label2AutoSize = false;
-    m_Label1->move(Twips::toPixels(framedLabel1At.x(), framedLabel1At.y()));
-    Twips::place(m_Label2, framedLabel2Place);
-    // Fixed, so that a new text asks the window for no new layout every second.
-    m_Label2->setFixedSize(m_Label2->size());
-    m_Label2->setAlignment(Qt::AlignCenter);
-    resizeInPlace(m_Image1->size());
+    resizeInPlace(m_layouts->applyFramed(m_Image1->size()));
     fitFocusToLayout();
 }
 
 void FormZorvik::applyCompactLayout()
 {
-    m_Image2->setVisible(false);
-    // The pin lies outside the shrunken window; hidden, a screen reader neither shows nor
-    // presses it, so its state stays until the framed look returns.
-    m_Image5->setVisible(false);
-    QFont font = m_Label2->font();
-    font.setPointSizeF(compactFontPoints);
-    font.setBold(false);
-    m_Label2->setFont(font);
-    SingleLineBorder::apply(m_Label2);
-    m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_label2AutoSize = true;
-    m_Label2->setMinimumSize(0, 0);
-    m_Label2->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    m_Label2->adjustSize();
-    m_Label1->move(0, 0);
-    m_Label2->move(0, 0);
-    // Sized once, here: a text that grows later is clipped until the next switch.
-    resizeInPlace(m_Label2->size());
+    resizeInPlace(m_layouts->applyCompact());
     fitFocusToLayout();
 }
 
@@ -422,15 +388,8 @@ void FormZorvik::fitFocusToLayout()
 
 void FormZorvik::applyLargeUptimeFont()
 {
-    if (m_clock.hours() < UptimeClock::smallFontFromHours)
-        return;
-    if (m_Label2->font().pointSizeF() == largeUptimeFontPoints)
-        return;
-    QFont font = m_Label2->font();
-    font.setPointSizeF(largeUptimeFontPoints);
-    m_Label2->setFont(font);
-    if (m_label2AutoSize)
-        m_Label2->adjustSize();
+    if (m_clock.hours() >= UptimeClock::smallFontFromHours)
+        m_layouts->applyLargeUptimeFont();
 }
 
 void FormZorvik::switchDisplayModeByDoubleClick()
@@ -631,8 +590,7 @@ void FormZorvik::setLabel2Text(const QString &text)
     // A screen reader reads a label's text as its name; setting the name too would only send
     // a second change event every second.
     m_Label2->setTicked(text);
-    if (m_label2AutoSize)
-        m_Label2->adjustSize();
+    m_layouts->fitToNewText();
 }
 
 void FormZorvik::onTimer1Timer()

@@ -18,6 +18,7 @@ class FormZorvikSet;
 class FocusReturn;
 class FrameColours;
 class FrmEditer;
+class Layouts;
 class LampButton;
 class PanelLabel;
 class PictureBox;
@@ -30,9 +31,9 @@ class WindowDragger;
 // The uptime window: a borderless plate that shows the time since boot, floats above other
 // windows and is dragged with the mouse. It is the program: load() is the startup sequence,
 // every close runs the shutdown sequence, which saves the settings and ends the process.
-// This file holds those sequences, the two layouts and the handlers; the rest it delegates:
-// the frame colours to FrameColours, the focus after a menu or box to FocusReturn, the time to
-// UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, whose commands are
+// This file holds those sequences and the handlers; the rest it delegates: the two looks to
+// Layouts, the frame pictures to FrameColours, the focus after a menu or box to FocusReturn,
+// the time to UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, whose commands are
 // signals connected here; the help viewer (FrmEditer) and the about box (FormZorvikVersion)
 // are opened from them.
 class FormZorvik : public QWidget
@@ -155,6 +156,7 @@ private:
     PictureBox *m_Image6 = nullptr; // holds the pin lamp's lit picture, never shown
     PictureBox *m_Image7 = nullptr; // holds the pin lamp's unlit picture, never shown
     std::unique_ptr<FrameColours> m_frameColours; // Image8 … Image13, the six frame pictures
+    std::unique_ptr<Layouts> m_layouts; // the framed and compact looks of the controls above
     // The frame colour whose item is checked; none after a stored number that is no colour's,
     // until a colour is chosen. The menu's marks show it.
     std::optional<FrameColour> m_frameColour;
@@ -175,6 +177,5 @@ private:
     qint32 m_SavedTop = 0;
     qint32 m_SavedLeft = 0;
     qint16 m_TorB = 0;          // the pin: 0 on top, 1 normal; other stored values disable it
-    bool m_label2AutoSize = false;   // compact look: the time's label fits its text
     bool m_stopGuardShowing = false; // the 1128-hour box is up: shown once only
 };
