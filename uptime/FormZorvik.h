@@ -2,8 +2,8 @@
 
 #include "app/ColorRef.h"
 #include "controls/ColorChoice.h"
-#include "platform/Platform.h"
 #include "controls/FrameColour.h"
+#include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "uptime/UptimeClock.h"
 
@@ -31,11 +31,12 @@ class WindowDragger;
 // The uptime window: a borderless plate that shows the time since boot, floats above other
 // windows and is dragged with the mouse. It is the program: load() is the startup sequence,
 // every close runs the shutdown sequence, which saves the settings and ends the process.
-// This file holds those sequences and the handlers; the rest it delegates: the two looks to
-// Layouts, the frame pictures to FrameColours, the focus after a menu or box to FocusReturn,
-// the time to UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, whose commands are
-// signals connected here; the help viewer (FrmEditer) and the about box (FormZorvikVersion)
-// are opened from them.
+// This file holds those sequences, the frame colour and the handlers; the rest it delegates:
+// the two looks to Layouts, the frame pictures to FrameColours, the focus after a menu or box
+// to FocusReturn, the time to UptimeClock. Its popup menu lives on the hidden holder
+// FormZorvikSet, whose commands are signals connected here and whose frame items' marks show
+// the frame colour kept here; the help viewer (FrmEditer) and the about box
+// (FormZorvikVersion) are opened from the commands.
 class FormZorvik : public QWidget
 {
     Q_OBJECT

@@ -28,8 +28,7 @@ public:
     QSize applyFramed(QSize frameSize);
     QSize applyCompact();
 
-    // The time's font once the hours reach four digits, which the framed text box holds only in
-    // the smaller size.
+    // The smaller font the time takes once the hours reach four digits; the window says when.
     void applyLargeUptimeFont();
     // The compact look's label fits each new text; the framed one keeps its size.
     void fitToNewText();
