@@ -24,12 +24,8 @@ Layouts::Layouts(const Controls &controls)
 QSize Layouts::applyFramed(QSize frameSize)
 {
     QLabel *text = m_controls.text;
-    m_controls.optionsLamp->setVisible(true);
-    m_controls.pinLamp->setVisible(true);
-    QFont font = text->font();
-    font.setPointSizeF(framedFontPoints);
-    font.setBold(true);
-    text->setFont(font);
+    showLamps(true);
+    setTextFont(framedFontPoints, true);
     text->setFrameStyle(QFrame::NoFrame);
     m_label2AutoSize = false;
     m_controls.panel->move(Twips::toPixels(framedLabel1At.x(), framedLabel1At.y()));
@@ -43,14 +39,10 @@ QSize Layouts::applyFramed(QSize frameSize)
 QSize Layouts::applyCompact()
 {
     QLabel *text = m_controls.text;
-    m_controls.optionsLamp->setVisible(false);
     // The pin lies outside the shrunken window; hidden, a screen reader neither shows nor
     // presses it, so its state stays until the framed look returns.
-    m_controls.pinLamp->setVisible(false);
-    QFont font = text->font();
-    font.setPointSizeF(compactFontPoints);
-    font.setBold(false);
-    text->setFont(font);
+    showLamps(false);
+    setTextFont(compactFontPoints, false);
     SingleLineBorder::apply(text);
     text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_label2AutoSize = true;
@@ -65,12 +57,10 @@ QSize Layouts::applyCompact()
 
 void Layouts::applyLargeUptimeFont()
 {
-    QLabel *text = m_controls.text;
-    if (text->font().pointSizeF() == largeUptimeFontPoints)
+    const QFont font = m_controls.text->font();
+    if (font.pointSizeF() == largeUptimeFontPoints)
         return;
-    QFont font = text->font();
-    font.setPointSizeF(largeUptimeFontPoints);
-    text->setFont(font);
+    setTextFont(largeUptimeFontPoints, font.bold());
     fitToNewText();
 }
 
@@ -78,4 +68,18 @@ void Layouts::fitToNewText()
 {
     if (m_label2AutoSize)
         m_controls.text->adjustSize();
+}
+
+void Layouts::showLamps(bool shown)
+{
+    m_controls.optionsLamp->setVisible(shown);
+    m_controls.pinLamp->setVisible(shown);
+}
+
+void Layouts::setTextFont(double points, bool bold)
+{
+    QFont font = m_controls.text->font();
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    m_controls.text->setFont(font);
 }

@@ -34,6 +34,9 @@ public:
     void fitToNewText();
 
 private:
+    void showLamps(bool shown);
+    void setTextFont(double points, bool bold);
+
     Controls m_controls;
     bool m_label2AutoSize = false; // compact look: the time's label fits its text
 };
