@@ -3,7 +3,6 @@
 #include "app/AppTitle.h"
 #include "app/Int16.h"
 #include "app/JapaneseUi.h"
-#include "app/ScreenFit.h"
 #include "app/StoredPlace.h"
 #include "app/Twips.h"
 #include "controls/WidgetColour.h"
@@ -12,6 +11,7 @@
 #include "help/HelpTextAccessible.h"
 #include "help/HelpTextView.h"
 #include "help/MouseHold.h"
+#include "help/ViewerGeometry.h"
 #include "platform/PlacementWatch.h"
 #include "platform/WindowActivation.h"
 
@@ -26,7 +26,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 
-#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -55,12 +55,9 @@ constexpr int shrinkHeightFrom = 3000; // outer height
 constexpr int shrinkWidthFrom = 3645;  // inner width
 constexpr int repeatIntervalMs = 100;
 
-// A stored size opens as stored from the smallest that UP and NARROW make up to the larger of
-// the 16-bit range and twice the whole desktop, which DOWN and WIDE reach past the screen's
-// edge. Beyond that it is damage, bounded by the screen.
-constexpr int smallestStoredHeight = shrinkHeightFrom - heightStep;
-constexpr int smallestStoredWidth = shrinkWidthFrom - widthStep;
-constexpr double largestStoredInDesktops = 2;
+// A stored size opens as stored from the smallest that UP and NARROW make; ViewerGeometry
+// bounds it from above.
+constexpr QSize smallestStoredSize{shrinkWidthFrom - widthStep, shrinkHeightFrom - heightStep};
 
 constexpr double windowFontPoints = 12;
 constexpr double picture1FontPoints = 12;
@@ -87,15 +84,6 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     button->setFont(JapaneseUi::font(toolbarFontFamily, buttonFontPoints));
     Twips::place(button, r);
     return button;
-}
-
-// One side of a stored size, in twips: as stored within what the user can make (from `smallest`
-// to `userLargest`), else `damagedLargest`, what the screen holds.
-double restoredOuter(qint64 stored, int smallest, double userLargest, double damagedLargest)
-{
-    if (stored > std::max<double>(Int16::max, userLargest))
-        return std::max<double>(smallest, damagedLargest);
-    return std::max<double>(smallest, stored);
 }
 
 QTimer *makeRepeatTimer(QObject *parent, const char *name)
@@ -228,14 +216,15 @@ void FrmEditer::load()
     const TwipsPlace stored{m_SavedLeft, m_SavedTop};
 
     if (sizeStored) {
-        restoreStoredSize(StoredPlace::pixels(stored));
+        m_geometry.restoreStoredSize(QSize(m_SavedWidth, m_SavedHeight), smallestStoredSize,
+                                     StoredPlace::pixels(stored), m_platform.screens);
     } else {
         const QSize screen = m_platform.screens.primarySize();
-        setOuterHeightTwips(Twips::fromPixels(screen.height()) / screenShare);
-        setOuterWidthTwips(Twips::fromPixels(screen.width()) / screenShare);
+        m_geometry.setOuterHeightTwips(Twips::fromPixels(screen.height()) / screenShare);
+        m_geometry.setOuterWidthTwips(Twips::fromPixels(screen.width()) / screenShare);
     }
     // Not framed yet: the size asked for is the outer size to keep once the frame is known.
-    m_outerSizeToFit = size();
+    m_geometry.keepOuterSizeToFit();
 
     // A viewer saved on a monitor that is gone, or far off by a damaged store, would open
     // where nobody sees it; one only partly off the screens opens where it was.
@@ -246,28 +235,6 @@ void FrmEditer::load()
     m_Text1->move(0, Twips::toPixels(text1LoadTop));
 
     setText1Colours(m_settings.readColour(Key::BackColor), m_settings.readColour(Key::ForeColor));
-}
-
-void FrmEditer::restoreStoredSize(const QPoint &at)
-{
-    // A damaged size would open a window of thousands of screens: it is bounded by the free
-    // area of the screen the viewer opens on.
-    const QList<QRect> screens = m_platform.screens.geometries();
-    QRect desktop;
-    for (const QRect &screen : screens)
-        desktop |= screen;
-    const QSize wanted(Twips::toPixels(std::max<double>(m_SavedWidth, smallestStoredWidth)),
-                       Twips::toPixels(std::max<double>(m_SavedHeight, smallestStoredHeight)));
-    const QList<QRect> areas = m_platform.screens.availableGeometries();
-    // Off every screen, it opens on the primary one.
-    const qsizetype screen = std::max<qsizetype>(0, ScreenFit::screenOf(QRect(at, wanted), screens));
-    const QRect area = screen < areas.size() ? areas[screen] : QRect(QPoint(), m_platform.screens.primarySize());
-    setOuterHeightTwips(restoredOuter(m_SavedHeight, smallestStoredHeight,
-                                      largestStoredInDesktops * Twips::fromPixels(desktop.height()),
-                                      Twips::fromPixels(area.height())));
-    setOuterWidthTwips(restoredOuter(m_SavedWidth, smallestStoredWidth,
-                                     largestStoredInDesktops * Twips::fromPixels(desktop.width()),
-                                     Twips::fromPixels(area.width())));
 }
 
 void FrmEditer::showHelpFile()
@@ -289,20 +256,20 @@ void FrmEditer::showHelpFile()
     WindowActivation::activate(this);
     // Where the platform knows the frame at once, the outer size is made good now; elsewhere
     // when the window manager reports it.
-    fitOuterSizeToFrame();
+    m_geometry.fitOuterSizeToFrame();
 }
 
 void FrmEditer::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    fitOuterSizeToFrame();
+    m_geometry.fitOuterSizeToFrame();
     layoutControls();
 }
 
 void FrmEditer::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    fitOuterSizeToFrame();
+    m_geometry.fitOuterSizeToFrame();
 }
 
 void FrmEditer::changeEvent(QEvent *event)
@@ -316,9 +283,9 @@ void FrmEditer::changeEvent(QEvent *event)
 void FrmEditer::layoutControls()
 {
     m_Picture1->resize(width(), Twips::toPixels(picture1Height));
-    const double outerHeight = outerHeightTwips();
+    const double outerHeight = m_geometry.outerHeightTwips();
     if (outerHeight > layoutMinOuterHeight) {
-        m_Text1->setGeometry(Twips::toPixels(0, layoutText1Top, innerWidthTwips(),
+        m_Text1->setGeometry(Twips::toPixels(0, layoutText1Top, m_geometry.innerWidthTwips(),
                                              outerHeight - layoutText1HeightAllowance));
     }
     enableSizeButtons();
@@ -344,8 +311,8 @@ void FrmEditer::saveSettings()
     if (isMinimized())
         return;
 
-    m_SavedHeight = qint32(Int16::round(outerHeightTwips()));
-    m_SavedWidth = qint32(Int16::round(outerWidthTwips()));
+    m_SavedHeight = qint32(Int16::round(m_geometry.outerHeightTwips()));
+    m_SavedWidth = qint32(Int16::round(m_geometry.outerWidthTwips()));
     m_settings.writePosition(Key::FormEditer_Width, double(m_SavedWidth));
     m_settings.writePosition(Key::FormEditer_Height, double(m_SavedHeight));
 
@@ -354,56 +321,6 @@ void FrmEditer::saveSettings()
     m_SavedLeft = place.left;
     m_settings.writePosition(Key::Editer_Top, double(m_SavedTop));
     m_settings.writePosition(Key::Editer_Left, double(m_SavedLeft));
-}
-
-QSize FrmEditer::frameExtra() const
-{
-    return frameGeometry().size() - size();
-}
-
-double FrmEditer::outerHeightTwips() const
-{
-    return Twips::fromPixels(frameGeometry().height());
-}
-
-double FrmEditer::outerWidthTwips() const
-{
-    return Twips::fromPixels(frameGeometry().width());
-}
-
-double FrmEditer::innerWidthTwips() const
-{
-    // The central area spans the whole client width; the menu bar only takes height.
-    return Twips::fromPixels(width());
-}
-
-void FrmEditer::setOuterHeightTwips(double twips)
-{
-    if (isVisible())
-        m_outerSizeToFit.reset();
-    resize(width(), Twips::toPixels(twips) - frameExtra().height());
-}
-
-void FrmEditer::setOuterWidthTwips(double twips)
-{
-    if (isVisible())
-        m_outerSizeToFit.reset();
-    resize(Twips::toPixels(twips) - frameExtra().width(), height());
-}
-
-void FrmEditer::fitOuterSizeToFrame()
-{
-    // A window manager frames a new window only after it is shown; until then the outer size
-    // cannot be told from the inner one. The first time the frame is known, the outer size
-    // asked for at load is made good, so the viewer does not grow by its frame at every opening.
-    if (!m_outerSizeToFit || !isVisible() || windowState() != Qt::WindowNoState)
-        return;
-    const QSize extra = frameExtra();
-    if (extra.isNull())
-        return;
-    const QSize outer = *m_outerSizeToFit;
-    m_outerSizeToFit.reset();
-    resize(outer - extra);
 }
 
 std::array<FrmEditer::SizeButton, 4> FrmEditer::sizeButtons() const
@@ -419,13 +336,13 @@ std::array<FrmEditer::SizeButton, 4> FrmEditer::sizeButtons() const
 void FrmEditer::stepSize(const SizeButton &size)
 {
     if (size.side == Qt::Vertical) {
-        if (size.step < 0 && outerHeightTwips() < shrinkHeightFrom)
+        if (size.step < 0 && m_geometry.outerHeightTwips() < shrinkHeightFrom)
             return;
-        setOuterHeightTwips(outerHeightTwips() + size.step);
+        m_geometry.setOuterHeightTwips(m_geometry.outerHeightTwips() + size.step);
     } else {
-        if (size.step < 0 && innerWidthTwips() < shrinkWidthFrom)
+        if (size.step < 0 && m_geometry.innerWidthTwips() < shrinkWidthFrom)
             return;
-        setOuterWidthTwips(outerWidthTwips() + size.step);
+        m_geometry.setOuterWidthTwips(m_geometry.outerWidthTwips() + size.step);
     }
     focusText1AfterStep();
 }

@@ -2,13 +2,13 @@
 
 #include "app/ColorRef.h"
 #include "controls/ColorChoice.h"
+#include "help/ViewerGeometry.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 
 #include <QMainWindow>
 
 #include <array>
-#include <optional>
 
 class PlacementWatch;
 class QAction;
@@ -21,8 +21,8 @@ class QTimer;
 // resizable window with size steps, copy commands and its own text colours. It keeps its
 // size, place and colours in the settings and saves them whenever it closes.
 //
-// Places and sizes are in twips. The window's outer size includes the frame the window
-// manager draws; its inner (client) size does not.
+// Places and sizes are in twips; ViewerGeometry tells the window's outer size, with the frame
+// the window manager draws, from its inner (client) size.
 class FrmEditer : public QMainWindow
 {
     Q_OBJECT
@@ -47,19 +47,10 @@ private:
 
     // The window's load, resize and unload.
     void load();
-    void restoreStoredSize(const QPoint &at);
     void showHelpFile();
     void layoutControls();
     void enableSizeButtons();
     void saveSettings();
-
-    QSize frameExtra() const;
-    double outerHeightTwips() const;
-    double outerWidthTwips() const;
-    double innerWidthTwips() const;
-    void setOuterHeightTwips(double twips);
-    void setOuterWidthTwips(double twips);
-    void fitOuterSizeToFrame();
 
     // A size button (UP, DOWN, NARROW, WIDE), the timer that repeats it while it is held, and
     // the step it adds to the outer height or width, in twips: negative to shrink.
@@ -89,6 +80,7 @@ private:
     Platform m_platform;         // the operating system's services, doubles under test
     Settings m_settings;         // the viewer's keys: size, place and text colours
     ColorChoice m_CommonDialog1; // the viewer's own colour dialog, with its own last colour
+    ViewerGeometry m_geometry{this}; // the outer and inner sizes in twips, and the stored size
 
     QWidget *m_client = nullptr;        // the client area the controls are placed in
     QWidget *m_Picture1 = nullptr;      // the toolbar panel across the top that holds the buttons
@@ -117,7 +109,4 @@ private:
     qint32 m_SavedHeight = 0;
     qint32 m_SavedTop = 0;
     qint32 m_SavedLeft = 0;
-
-    // The outer size asked for before the window manager framed the window, in pixels.
-    std::optional<QSize> m_outerSizeToFit;
 };

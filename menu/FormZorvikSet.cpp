@@ -1,13 +1,9 @@
 #include "menu/FormZorvikSet.h"
 
-#include "uptime/FrameColours.h"
+#include "controls/FrameColourTable.h"
 
 #include <QAction>
 #include <QMenu>
-
-namespace {
-
-} // namespace
 
 FormZorvikSet::FormZorvikSet()
     : QWidget(nullptr)
@@ -35,12 +31,13 @@ void FormZorvikSet::createMenuTree()
     QMenu *frame = color->addMenu(QStringLiteral("フレームの色"));
     frame->setObjectName(QStringLiteral("MnuFreamColor"));
     frame->menuAction()->setObjectName(QStringLiteral("MnuFreamColor"));
-    for (std::size_t i = 0; i < FrameColours::table.size(); ++i) {
-        const FrameColours::Row &row = FrameColours::table[i];
+    for (std::size_t i = 0; i < FrameColourTable::rows.size(); ++i) {
+        const FrameColourTable::Row &row = FrameColourTable::rows[i];
         QAction *item = addItem(frame, row.itemName, QString::fromLatin1(row.caption));
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this,
-                [this, colour = row.colour](bool checkedNow) { onFrameItemClick(colour, checkedNow); });
+        connect(item, &QAction::triggered, this, [this, item, colour = row.colour](bool checkedNow) {
+            onFrameItemClick(item, colour, checkedNow);
+        });
         m_frameItems[i] = item;
     }
 
@@ -72,8 +69,25 @@ QAction *FormZorvikSet::addBar(QMenu *menu, const char *name)
     return bar;
 }
 
-void FormZorvikSet::onFrameItemClick(FrameColour colour, bool checkedNow)
+void FormZorvikSet::showFrameColour(std::optional<FrameColour> checked)
 {
-    // A checkable item has already flipped its mark when it reports the click.
-    Q_EMIT frameColourChosen(colour, !checkedNow);
+    for (std::size_t i = 0; i < m_frameItems.size(); ++i)
+        m_frameItems[i]->setChecked(checked && FrameColourTable::indexOf(*checked) == i);
+}
+
+std::optional<FrameColour> FormZorvikSet::firstCheckedFrameColour() const
+{
+    for (std::size_t i = 0; i < m_frameItems.size(); ++i) {
+        if (m_frameItems[i]->isChecked())
+            return FrameColourTable::rows[i].colour;
+    }
+    return std::nullopt;
+}
+
+void FormZorvikSet::onFrameItemClick(QAction *item, FrameColour colour, bool checkedNow)
+{
+    // A checkable item has already flipped its mark when it reports the click; the mark goes
+    // back until the window, which keeps the colour, shows its answer.
+    item->setChecked(!checkedNow);
+    Q_EMIT frameColourChosen(colour);
 }

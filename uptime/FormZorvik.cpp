@@ -5,6 +5,7 @@
 #include "app/Int16.h"
 #include "app/StoredPlace.h"
 #include "app/Twips.h"
+#include "controls/FrameColourTable.h"
 #include "controls/LampAccessible.h"
 #include "controls/LampButton.h"
 #include "controls/PanelLabel.h"
@@ -23,6 +24,7 @@
 #include "uptime/FocusReturn.h"
 #include "uptime/FormZorvikAccessible.h"
 #include "uptime/FrameColours.h"
+#include "uptime/Layouts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -48,13 +50,7 @@ constexpr TwipsRect image3Place{90, 855, 225, 480};
 constexpr TwipsRect image2Place{135, 135, 225, 480};
 constexpr TwipsRect image1Place{0, 0, 2790, 780};
 
-// The framed layout.
-constexpr QPoint framedLabel1At{370, 145};
-constexpr TwipsRect framedLabel2Place{370, 270, 2010, 330};
-constexpr double framedFontPoints = 12;
-constexpr double compactFontPoints = 10;
-constexpr double largeUptimeFontPoints = 10;
-
+constexpr double label2FontPoints = 12;
 const QString uptimeFontFamily = QStringLiteral("ＭＳ 明朝");
 
 constexpr qint16 pinOnTop = 0;
@@ -135,10 +131,11 @@ void FormZorvik::createControls()
     m_Label2->setMargin(0);
     m_Label2->setTextFormat(Qt::PlainText);
     QFont font(uptimeFontFamily);
-    font.setPointSizeF(framedFontPoints);
+    font.setPointSizeF(label2FontPoints);
     font.setBold(true);
     m_Label2->setFont(font);
     setTextColour(ColorRef::darkYellow);
+    m_layouts = std::make_unique<Layouts>(Layouts::Controls{m_Image2, m_Image5, m_Label1, m_Label2});
 
     m_Timer1 = new QTimer(this);
     m_Timer1->setInterval(UptimeClock::refreshIntervalMs);
@@ -185,7 +182,7 @@ void FormZorvik::connectHandlers()
 
 void FormZorvik::load()
 {
-    refreshUptime();
+    refreshUptime(FontRule::leave);
     fitWindowToFrame();
     restorePosition();
     restoreDisplayMode();
@@ -195,10 +192,12 @@ void FormZorvik::load()
     showAtSavedPlace();
 }
 
-void FormZorvik::refreshUptime()
+void FormZorvik::refreshUptime(FontRule fontRule)
 {
     m_clock.update(m_platform.tick.milliseconds());
     armStopGuardWhenDue();
+    if (fontRule == FontRule::apply && BigSmall == DisplayMode::framed)
+        applyLargeUptimeFont();
     setLabel2Text(m_clock.caption());
 }
 
@@ -257,11 +256,10 @@ void FormZorvik::restoreColours()
 
 void FormZorvik::restoreFrameColour()
 {
-    const FrameColours::Items &items = ensureMenuHolder().frameItems();
     const qint16 n = m_settings.readState(Key::TEVO_FrameNumber);
-    if (const std::optional<FrameColour> colour = FrameColours::fromStoredNumber(n)) {
+    if (const std::optional<FrameColour> colour = FrameColourTable::fromStoredNumber(n)) {
         m_frameColours->show(*colour);
-        FrameColours::itemOf(items, *colour)->setChecked(true);
+        m_frameColour = colour;
     }
     CheckedCheck();
 }
@@ -357,43 +355,13 @@ void FormZorvik::saveSettingsAsTheyStand()
 
 void FormZorvik::applyFramedLayout()
 {
-    m_Image2->setVisible(true);
-    m_Image5->setVisible(true);
-    QFont font = m_Label2->font();
-    font.setPointSizeF(framedFontPoints);
-    font.setBold(true);
-    m_Label2->setFont(font);
-    m_Label2->setFrameStyle(QFrame::NoFrame);
-    m_label2AutoSize = false;
-    m_Label1->move(Twips::toPixels(framedLabel1At.x(), framedLabel1At.y()));
-    Twips::place(m_Label2, framedLabel2Place);
-    // Fixed, so that a new text asks the window for no new layout every second.
-    m_Label2->setFixedSize(m_Label2->size());
-    m_Label2->setAlignment(Qt::AlignCenter);
-    resizeInPlace(m_Image1->size());
+    resizeInPlace(m_layouts->applyFramed(m_Image1->size()));
     fitFocusToLayout();
 }
 
 void FormZorvik::applyCompactLayout()
 {
-    m_Image2->setVisible(false);
-    // The pin lies outside the shrunken window; hidden, a screen reader neither shows nor
-    // presses it, so its state stays until the framed look returns.
-    m_Image5->setVisible(false);
-    QFont font = m_Label2->font();
-    font.setPointSizeF(compactFontPoints);
-    font.setBold(false);
-    m_Label2->setFont(font);
-    SingleLineBorder::apply(m_Label2);
-    m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_label2AutoSize = true;
-    m_Label2->setMinimumSize(0, 0);
-    m_Label2->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    m_Label2->adjustSize();
-    m_Label1->move(0, 0);
-    m_Label2->move(0, 0);
-    // Sized once, here: a text that grows later is clipped until the next switch.
-    resizeInPlace(m_Label2->size());
+    resizeInPlace(m_layouts->applyCompact());
     fitFocusToLayout();
 }
 
@@ -420,15 +388,8 @@ void FormZorvik::fitFocusToLayout()
 
 void FormZorvik::applyLargeUptimeFont()
 {
-    if (m_clock.hours() < UptimeClock::smallFontFromHours)
-        return;
-    if (m_Label2->font().pointSizeF() == largeUptimeFontPoints)
-        return;
-    QFont font = m_Label2->font();
-    font.setPointSizeF(largeUptimeFontPoints);
-    m_Label2->setFont(font);
-    if (m_label2AutoSize)
-        m_Label2->adjustSize();
+    if (m_clock.hours() >= UptimeClock::smallFontFromHours)
+        m_layouts->applyLargeUptimeFont();
 }
 
 void FormZorvik::switchDisplayModeByDoubleClick()
@@ -457,12 +418,24 @@ void FormZorvik::switchDisplayModeFromMenu()
 
 void FormZorvik::CheckedCheck()
 {
-    FrameColours::keepFirstChecked(ensureMenuHolder().frameItems());
+    // The marks agree with m_frameColour unless someone set them by hand; then the first
+    // checked one is the colour from here on, and the picture stays as it is.
+    m_frameColour = ensureMenuHolder().firstCheckedFrameColour();
+    showFrameColourChecked();
 }
 
-void FormZorvik::chooseFrameColour(FrameColour colour, bool wasChecked)
+void FormZorvik::chooseFrameColour(FrameColour colour)
 {
-    m_frameColours->choose(ensureMenuHolder().frameItems(), colour, wasChecked);
+    // A click on the checked item changes nothing: it keeps its mark and the frame its picture.
+    if (colour != m_frameColour)
+        m_frameColours->show(colour);
+    m_frameColour = colour;
+    showFrameColourChecked();
+}
+
+void FormZorvik::showFrameColourChecked()
+{
+    ensureMenuHolder().showFrameColour(m_frameColour);
 }
 
 void FormZorvik::togglePin()
@@ -493,13 +466,14 @@ FormZorvikSet &FormZorvik::ensureMenuHolder()
         };
         connect(holder, &FormZorvikSet::textColourChosen, this, command(&FormZorvik::chooseTextColour));
         connect(holder, &FormZorvikSet::panelColourChosen, this, command(&FormZorvik::choosePanelColour));
-        connect(holder, &FormZorvikSet::frameColourChosen, this, [this](FrameColour colour, bool wasChecked) {
-            m_focusReturn->runCommand([&] { chooseFrameColour(colour, wasChecked); });
+        connect(holder, &FormZorvikSet::frameColourChosen, this, [this](FrameColour colour) {
+            m_focusReturn->runCommand([&] { chooseFrameColour(colour); });
         });
         connect(holder, &FormZorvikSet::displaySizeChosen, this, command(&FormZorvik::switchDisplayModeFromMenu));
         connect(holder, &FormZorvikSet::helpChosen, this, command(&FormZorvik::openHelp));
         connect(holder, &FormZorvikSet::versionChosen, this, command(&FormZorvik::showAbout));
         connect(holder, &FormZorvikSet::endChosen, this, command(&FormZorvik::closeFromMenu));
+        holder->showFrameColour(m_frameColour);
     }
     return *m_FormZorvikSet;
 }
@@ -616,17 +590,12 @@ void FormZorvik::setLabel2Text(const QString &text)
     // A screen reader reads a label's text as its name; setting the name too would only send
     // a second change event every second.
     m_Label2->setTicked(text);
-    if (m_label2AutoSize)
-        m_Label2->adjustSize();
+    m_layouts->fitToNewText();
 }
 
 void FormZorvik::onTimer1Timer()
 {
-    m_clock.update(m_platform.tick.milliseconds());
-    armStopGuardWhenDue();
-    if (BigSmall == DisplayMode::framed)
-        applyLargeUptimeFont();
-    setLabel2Text(m_clock.caption());
+    refreshUptime(FontRule::apply);
 }
 
 void FormZorvik::onTimer3Timer()

@@ -2,21 +2,23 @@
 
 #include "app/ColorRef.h"
 #include "controls/ColorChoice.h"
+#include "controls/FrameColour.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
-#include "uptime/FrameColour.h"
 #include "uptime/UptimeClock.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ControlEvents;
 class FormZorvikSet;
 class FocusReturn;
 class FrameColours;
 class FrmEditer;
+class Layouts;
 class LampButton;
 class PanelLabel;
 class PictureBox;
@@ -29,11 +31,12 @@ class WindowDragger;
 // The uptime window: a borderless plate that shows the time since boot, floats above other
 // windows and is dragged with the mouse. It is the program: load() is the startup sequence,
 // every close runs the shutdown sequence, which saves the settings and ends the process.
-// This file holds those sequences, the two layouts and the handlers; the rest it delegates:
-// the frame colours to FrameColours, the focus after a menu or box to FocusReturn, the time to
-// UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, whose commands are
-// signals connected here; the help viewer (FrmEditer) and the about box (FormZorvikVersion)
-// are opened from them.
+// This file holds those sequences, the frame colour and the handlers; the rest it delegates:
+// the two looks to Layouts, the frame pictures to FrameColours, the focus after a menu or box
+// to FocusReturn, the time to UptimeClock. Its popup menu lives on the hidden holder
+// FormZorvikSet, whose commands are signals connected here and whose frame items' marks show
+// the frame colour kept here; the help viewer (FrmEditer) and the about box
+// (FormZorvikVersion) are opened from the commands.
 class FormZorvik : public QWidget
 {
     Q_OBJECT
@@ -69,8 +72,12 @@ private:
     void createControls();
     void connectHandlers();
 
+    // The refresh: the startup's leaves the font alone, Timer1's applies the 1000-hour rule
+    // before the new caption.
+    enum class FontRule { leave, apply };
+    void refreshUptime(FontRule fontRule);
+
     // Startup steps.
-    void refreshUptime();
     void fitWindowToFrame();
     void restorePosition();
     void restoreDisplayMode();
@@ -111,7 +118,7 @@ private:
     // Commands of the options menu, each run through FocusReturn::runCommand.
     void chooseTextColour();
     void choosePanelColour();
-    void chooseFrameColour(FrameColour colour, bool wasChecked);
+    void chooseFrameColour(FrameColour colour);
     void switchDisplayModeFromMenu();
     void openHelp();
     void showAbout();
@@ -119,6 +126,7 @@ private:
 
     // The holder, made and connected on first use (the last startup step).
     FormZorvikSet &ensureMenuHolder();
+    void showFrameColourChecked();
     void setPanelColour(ColorRef::Value colour);
     void setTextColour(ColorRef::Value colour);
     void setLabel2Text(const QString &text);
@@ -149,6 +157,10 @@ private:
     PictureBox *m_Image6 = nullptr; // holds the pin lamp's lit picture, never shown
     PictureBox *m_Image7 = nullptr; // holds the pin lamp's unlit picture, never shown
     std::unique_ptr<FrameColours> m_frameColours; // Image8 … Image13, the six frame pictures
+    std::unique_ptr<Layouts> m_layouts; // the framed and compact looks of the controls above
+    // The frame colour whose item is checked; none after a stored number that is no colour's,
+    // until a colour is chosen. The menu's marks show it.
+    std::optional<FrameColour> m_frameColour;
     ColorChoice m_CommonDialog1;    // the colour dialog of the text and panel colour commands
     QTimer *m_Timer1 = nullptr;     // the refresh of the time, every 800 ms
     QTimer *m_Timer3 = nullptr;     // the stop guard at 1128 hours, every 5000 ms once it can act
@@ -166,6 +178,5 @@ private:
     qint32 m_SavedTop = 0;
     qint32 m_SavedLeft = 0;
     qint16 m_TorB = 0;          // the pin: 0 on top, 1 normal; other stored values disable it
-    bool m_label2AutoSize = false;   // compact look: the time's label fits its text
     bool m_stopGuardShowing = false; // the 1128-hour box is up: shown once only
 };

@@ -1,9 +1,8 @@
 #include "uptime/FrameColours.h"
 
 #include "app/Twips.h"
+#include "controls/FrameColourTable.h"
 #include "controls/PictureBox.h"
-
-#include <QAction>
 
 namespace {
 
@@ -13,40 +12,19 @@ constexpr int firstHolderTop = 2100;
 constexpr int holderStep = 735;
 constexpr int firstHolderImageNumber = 8;
 
-// The table is indexed by colour wherever the items or holders are.
-constexpr bool tableInColourOrder()
-{
-    for (std::size_t i = 0; i < FrameColours::table.size(); ++i) {
-        if (std::size_t(FrameColours::table[i].colour) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(tableInColourOrder(), "FrameColours::table must list the colours in FrameColour's order");
-
 } // namespace
-
-std::optional<FrameColour> FrameColours::fromStoredNumber(qint16 number)
-{
-    if (number == frameOwnCopyNumber)
-        return FrameColour::Silver;
-    for (const Row &row : table) {
-        if (row.storedNumber == number)
-            return row.colour;
-    }
-    return std::nullopt;
-}
 
 FrameColours::FrameColours(PictureBox *frame)
     : m_frame(frame)
 {
     const QSize size = frame->size();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const int fromTop = table[i].storedNumber - 1;
+    for (std::size_t i = 0; i < FrameColourTable::rows.size(); ++i) {
+        const FrameColourTable::Row &row = FrameColourTable::rows[i];
+        const int fromTop = row.storedNumber - 1;
         auto *holder = new PictureBox(frame->parentWidget());
         holder->setObjectName(QStringLiteral("Image%1").arg(firstHolderImageNumber + fromTop));
         holder->setGeometry(QRect(Twips::toPixels(holderLeft, firstHolderTop + fromTop * holderStep), size));
-        holder->setPicture(Pictures::load(table[i].picture));
+        holder->setPicture(Pictures::load(row.picture));
         holder->stackUnder(frame);
         m_holders[i] = holder;
     }
@@ -54,39 +32,15 @@ FrameColours::FrameColours(PictureBox *frame)
 
 void FrameColours::show(FrameColour colour)
 {
-    m_frame->setPicture(m_holders[indexOf(colour)]->picture());
+    m_frame->setPicture(m_holders[FrameColourTable::indexOf(colour)]->picture());
 }
 
 qint16 FrameColours::storedNumber() const
 {
     // Each holder has a picture object of its own, so at most one matches.
-    for (std::size_t i = 0; i < table.size(); ++i) {
+    for (std::size_t i = 0; i < m_holders.size(); ++i) {
         if (m_frame->picture() == m_holders[i]->picture())
-            return table[i].storedNumber;
+            return FrameColourTable::rows[i].storedNumber;
     }
-    return frameOwnCopyNumber;
-}
-
-void FrameColours::choose(const Items &items, FrameColour colour, bool wasChecked)
-{
-    if (!wasChecked)
-        show(colour);
-    checkOnly(items, indexOf(colour));
-}
-
-void FrameColours::keepFirstChecked(const Items &items)
-{
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i]->isChecked())
-            checkOnly(items, i);
-    }
-}
-
-void FrameColours::checkOnly(const Items &items, std::size_t keep)
-{
-    items[keep]->setChecked(true);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i != keep)
-            items[i]->setChecked(false);
-    }
+    return FrameColourTable::ownCopyNumber;
 }

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void startupFrameNumber();
     void outOfRangeFrameNumberWritesZero();
     void yellowThenSilverWritesSix();
+    void frameItemOnlyReportsTheChoice();
 
     void pinToggles();
     void pinStartsNormal();
@@ -501,6 +502,33 @@ void tst_OptionsMenu::yellowThenSilverWritesSix()
     f->item("MnuSilver")->trigger();
     form.close();
     QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("6"));
+}
+
+void tst_OptionsMenu::frameItemOnlyReportsTheChoice()
+{
+    // The holder alone: its marks are what it was told to show, whatever is clicked.
+    FormZorvikSet holder;
+    QList<FrameColour> chosen;
+    connect(&holder, &FormZorvikSet::frameColourChosen, this, [&](FrameColour colour) { chosen << colour; });
+    const auto item = [&](const char *name) { return holder.findChild<QAction *>(QLatin1String(name)); };
+    const auto checkedNames = [&] {
+        QStringList names;
+        for (const char *name : {"MnuSilver", "MnuBlack", "MnuRed", "MnuGreen", "MnuBlue", "MnuYellow"}) {
+            if (item(name)->isChecked())
+                names << QLatin1String(name);
+        }
+        return names;
+    };
+
+    holder.showFrameColour(FrameColour::Blue);
+    item("MnuRed")->trigger();
+    item("MnuBlue")->trigger();
+    QCOMPARE(chosen, (QList<FrameColour>{FrameColour::Red, FrameColour::Blue}));
+    QCOMPARE(checkedNames(), QStringList{QStringLiteral("MnuBlue")});
+
+    holder.showFrameColour(std::nullopt);
+    QCOMPARE(checkedNames(), QStringList());
+    QCOMPARE(holder.firstCheckedFrameColour(), std::nullopt);
 }
 
 void tst_OptionsMenu::pinToggles()
