@@ -55,11 +55,12 @@ constexpr int shrinkHeightFrom = 3000; // outer height
 constexpr int shrinkWidthFrom = 3645;  // inner width
 constexpr int repeatIntervalMs = 100;
 
-// A stored size opens as stored from the smallest that UP and NARROW make up to the larger of
-// the 16-bit range and twice the whole desktop, which DOWN and WIDE reach past the screen's
-// edge. Beyond that it is damage, bounded by the screen.
-constexpr int smallestStoredHeight = shrinkHeightFrom - heightStep;
-constexpr int smallestStoredWidth = shrinkWidthFrom - widthStep;
+// A stored size opens as stored, down to the smallest the window takes (its border can be
+// dragged that small), up to the larger of the 16-bit range and twice the whole desktop, which
+// DOWN and WIDE reach past the screen's edge. Zero or below, or beyond the top, is damage: it
+// opens at the smallest that UP and NARROW make, or bounded by the screen.
+constexpr int damagedStoredHeight = shrinkHeightFrom - heightStep;
+constexpr int damagedStoredWidth = shrinkWidthFrom - widthStep;
 constexpr double largestStoredInDesktops = 2;
 
 constexpr double windowFontPoints = 12;
@@ -89,13 +90,16 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     return button;
 }
 
-// One side of a stored size, in twips: as stored within what the user can make (from `smallest`
-// to `userLargest`), else `damagedLargest`, what the screen holds.
-double restoredOuter(qint64 stored, int smallest, double userLargest, double damagedLargest)
+// One side of a stored size, in twips: as stored within what the user can make (up to
+// `userLargest`; the window itself keeps to the smallest it takes), else damage: `damagedSmallest`
+// for nothing at all, `damagedLargest`, what the screen holds, for too much.
+double restoredOuter(qint64 stored, int damagedSmallest, double userLargest, double damagedLargest)
 {
+    if (stored <= 0)
+        return damagedSmallest;
     if (stored > std::max<double>(Int16::max, userLargest))
-        return std::max<double>(smallest, damagedLargest);
-    return std::max<double>(smallest, stored);
+        return std::max<double>(damagedSmallest, damagedLargest);
+    return double(stored);
 }
 
 QTimer *makeRepeatTimer(QObject *parent, const char *name)
@@ -256,16 +260,16 @@ void FrmEditer::restoreStoredSize(const QPoint &at)
     QRect desktop;
     for (const QRect &screen : screens)
         desktop |= screen;
-    const QSize wanted(Twips::toPixels(std::max<double>(m_SavedWidth, smallestStoredWidth)),
-                       Twips::toPixels(std::max<double>(m_SavedHeight, smallestStoredHeight)));
+    const QSize wanted(Twips::toPixels(std::max<double>(m_SavedWidth, damagedStoredWidth)),
+                       Twips::toPixels(std::max<double>(m_SavedHeight, damagedStoredHeight)));
     const QList<QRect> areas = m_platform.screens.availableGeometries();
     // Off every screen, it opens on the primary one.
     const qsizetype screen = std::max<qsizetype>(0, ScreenFit::screenOf(QRect(at, wanted), screens));
     const QRect area = screen < areas.size() ? areas[screen] : QRect(QPoint(), m_platform.screens.primarySize());
-    setOuterHeightTwips(restoredOuter(m_SavedHeight, smallestStoredHeight,
+    setOuterHeightTwips(restoredOuter(m_SavedHeight, damagedStoredHeight,
                                       largestStoredInDesktops * Twips::fromPixels(desktop.height()),
                                       Twips::fromPixels(area.height())));
-    setOuterWidthTwips(restoredOuter(m_SavedWidth, smallestStoredWidth,
+    setOuterWidthTwips(restoredOuter(m_SavedWidth, damagedStoredWidth,
                                      largestStoredInDesktops * Twips::fromPixels(desktop.width()),
                                      Twips::fromPixels(area.width())));
 }
@@ -403,7 +407,8 @@ void FrmEditer::fitOuterSizeToFrame()
         return;
     const QSize outer = *m_outerSizeToFit;
     m_outerSizeToFit.reset();
-    resize(outer - extra);
+    // The toolkit keeps the window to its own minimum, which may leave nothing inside.
+    resize((outer - extra).expandedTo(QSize(1, 1)));
 }
 
 std::array<FrmEditer::SizeButton, 4> FrmEditer::sizeButtons() const
