@@ -57,12 +57,17 @@ class PlacementTest(harness.GadgetTestCase):
         d = self.display
         x0, y0, _, _ = run.geometry()
         x, y = x0 + PLATE[0], y0 + PLATE[1]
+        sx, sy = (1 if by[0] > 0 else -1), (1 if by[1] > 0 else -1)
         d.move_pointer(x, y)
         d.press(1)
-        for i in range(1, 4):
-            d.move_pointer(x + (i if by[0] > 0 else -i), y + (i if by[1] > 0 else -i))
-        wait_until(lambda: harness._pointer_grabbed(d.env), timeout=3,
-                   message="the window manager did not take the drag over")
+        # A pixel at a time until the window follows the pointer: the window manager has it.
+        travel = [0]
+
+        def following():
+            travel[0] += 1
+            d.move_pointer(x + sx * travel[0], y + sy * travel[0])
+            return run.geometry()[:2] != (x0, y0)
+        wait_until(following, timeout=3, message="the window manager did not take the drag over")
         d.move_pointer(x + by[0], y + by[1])
         d.release(1)
         d.wait_pointer_free()
