@@ -474,11 +474,12 @@ void tst_KeyboardAccess::focusComesBackWhenWhatTheMenuOpenedCloses()
     // A return would be asked for from the events queued as the menu, box or viewer closed;
     // these have all been handled once three rounds of the event loop have run after them.
     int rounds = 0;
-    std::function<void()> round = [&] {
-        if (++rounds < 3)
-            QTimer::singleShot(0, this, round);
-    };
-    QTimer::singleShot(0, this, round);
+    QTimer counter;
+    connect(&counter, &QTimer::timeout, this, [&] {
+        if (++rounds == 3)
+            counter.stop();
+    });
+    counter.start(0);
     QTRY_COMPARE(rounds, 3);
     QCoreApplication::processEvents();
     // Offscreen, the popup itself took the activation from the other window, and nothing of

@@ -214,13 +214,17 @@ QPlainTextEdit *text1(FrmEditer &viewer)
 QStringList lookAtModalBox(QAction *item, const std::function<QStringList(QDialog &)> &look)
 {
     QStringList seen{QStringLiteral("no box")};
-    QTimer::singleShot(0, item, [&] {
+    // Timers of this call's own, so that none fires after it returned.
+    QTimer looker;
+    looker.setSingleShot(true);
+    QObject::connect(&looker, &QTimer::timeout, item, [&] {
         auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!box)
             return;
         seen = look(*box);
         QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
     });
+    looker.start(0);
     QTimer safety;
     safety.setSingleShot(true);
     QObject::connect(&safety, &QTimer::timeout, item, [&] {
