@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 // What a user does, the way the user does it, followed through to what they see: every stored
 // setting from the control that changes it (menu, drag, lamp, buttons) to the number written
