@@ -55,9 +55,9 @@ constexpr int shrinkHeightFrom = 3000; // outer height
 constexpr int shrinkWidthFrom = 3645;  // inner width
 constexpr int repeatIntervalMs = 100;
 
-// A stored size opens as stored from the smallest that UP and NARROW make; ViewerGeometry
-// bounds it from above.
-constexpr QSize smallestStoredSize{shrinkWidthFrom - widthStep, shrinkHeightFrom - heightStep};
+// A stored size of zero or below is damage: it opens at the smallest that UP and NARROW make.
+// ViewerGeometry bounds the rest.
+constexpr QSize damagedStoredSize{shrinkWidthFrom - widthStep, shrinkHeightFrom - heightStep};
 
 constexpr double windowFontPoints = 12;
 constexpr double picture1FontPoints = 12;
@@ -216,7 +216,7 @@ void FrmEditer::load()
     const TwipsPlace stored{m_SavedLeft, m_SavedTop};
 
     if (sizeStored) {
-        m_geometry.restoreStoredSize(QSize(m_SavedWidth, m_SavedHeight), smallestStoredSize,
+        m_geometry.restoreStoredSize(QSize(m_SavedWidth, m_SavedHeight), damagedStoredSize,
                                      StoredPlace::pixels(stored), m_platform.screens);
     } else {
         const QSize screen = m_platform.screens.primarySize();

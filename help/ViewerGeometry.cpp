@@ -11,18 +11,22 @@
 
 namespace {
 
-// A stored size opens as stored up to the larger of the 16-bit range and twice the whole
-// desktop, which DOWN and WIDE reach past the screen's edge. Beyond that it is damage,
-// bounded by the screen.
+// A stored size opens as stored, down to the smallest the window takes (its border can be
+// dragged that small), up to the larger of the 16-bit range and twice the whole desktop, which
+// DOWN and WIDE reach past the screen's edge. Zero or below, or beyond the top, is damage: it
+// opens at the smallest that UP and NARROW make, or bounded by the screen.
 constexpr double largestStoredInDesktops = 2;
 
-// One side of a stored size, in twips: as stored within what the user can make (from `smallest`
-// to `userLargest`), else `damagedLargest`, what the screen holds.
-double restoredOuter(qint64 stored, int smallest, double userLargest, double damagedLargest)
+// One side of a stored size, in twips: as stored within what the user can make (up to
+// `userLargest`; the window itself keeps to the smallest it takes), else damage: `damagedSmallest`
+// for nothing at all, `damagedLargest`, what the screen holds, for too much.
+double restoredOuter(qint64 stored, int damagedSmallest, double userLargest, double damagedLargest)
 {
+    if (stored <= 0)
+        return damagedSmallest;
     if (stored > std::max<double>(Int16::max, userLargest))
-        return std::max<double>(smallest, damagedLargest);
-    return std::max<double>(smallest, stored);
+        return std::max<double>(damagedSmallest, damagedLargest);
+    return double(stored);
 }
 
 } // namespace
@@ -32,7 +36,7 @@ ViewerGeometry::ViewerGeometry(QWidget *window)
 {
 }
 
-void ViewerGeometry::restoreStoredSize(const QSize &stored, const QSize &smallest, const QPoint &at,
+void ViewerGeometry::restoreStoredSize(const QSize &stored, const QSize &damagedSmallest, const QPoint &at,
                                        const ScreenService &screens)
 {
     // A damaged size would open a window of thousands of screens: it is bounded by the free
@@ -41,16 +45,16 @@ void ViewerGeometry::restoreStoredSize(const QSize &stored, const QSize &smalles
     QRect desktop;
     for (const QRect &screen : all)
         desktop |= screen;
-    const QSize wanted(Twips::toPixels(std::max<double>(stored.width(), smallest.width())),
-                       Twips::toPixels(std::max<double>(stored.height(), smallest.height())));
+    const QSize wanted(Twips::toPixels(std::max<double>(stored.width(), damagedSmallest.width())),
+                       Twips::toPixels(std::max<double>(stored.height(), damagedSmallest.height())));
     const QList<QRect> areas = screens.availableGeometries();
     // Off every screen, it opens on the primary one.
     const qsizetype screen = std::max<qsizetype>(0, ScreenFit::screenOf(QRect(at, wanted), all));
     const QRect area = screen < areas.size() ? areas[screen] : QRect(QPoint(), screens.primarySize());
-    setOuterHeightTwips(restoredOuter(stored.height(), smallest.height(),
+    setOuterHeightTwips(restoredOuter(stored.height(), damagedSmallest.height(),
                                       largestStoredInDesktops * Twips::fromPixels(desktop.height()),
                                       Twips::fromPixels(area.height())));
-    setOuterWidthTwips(restoredOuter(stored.width(), smallest.width(),
+    setOuterWidthTwips(restoredOuter(stored.width(), damagedSmallest.width(),
                                      largestStoredInDesktops * Twips::fromPixels(desktop.width()),
                                      Twips::fromPixels(area.width())));
 }
@@ -107,5 +111,6 @@ void ViewerGeometry::fitOuterSizeToFrame()
         return;
     const QSize outer = *m_outerSizeToFit;
     m_outerSizeToFit.reset();
-    m_window->resize(outer - extra);
+    // The toolkit keeps the window to its own minimum, which may leave nothing inside.
+    m_window->resize((outer - extra).expandedTo(QSize(1, 1)));
 }

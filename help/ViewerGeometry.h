@@ -22,9 +22,10 @@ public:
     void setOuterHeightTwips(double twips);
     void setOuterWidthTwips(double twips);
 
-    // The stored outer size (twips) of a viewer opening at `at` (pixels): as stored from
-    // `smallest` up to what the user can make, beyond that bounded by the screen.
-    void restoreStoredSize(const QSize &stored, const QSize &smallest, const QPoint &at,
+    // The stored outer size (twips) of a viewer opening at `at` (pixels): as stored up to what
+    // the user can make; nothing stored opens at `damagedSmallest`, too much is bounded by the
+    // screen.
+    void restoreStoredSize(const QSize &stored, const QSize &damagedSmallest, const QPoint &at,
                            const ScreenService &screens);
 
     // The size as it stands is the outer size to keep once the frame is known.

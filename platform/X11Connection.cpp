@@ -91,14 +91,20 @@ std::vector<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t window, xcb_a
 void editAtomList(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property,
                   const std::vector<xcb_atom_t> &atoms, bool add)
 {
-    std::vector<xcb_atom_t> current = atomList(c, window, property);
-    for (const xcb_atom_t atom : atoms) {
-        current.erase(std::remove(current.begin(), current.end(), atom), current.end());
-        if (add)
-            current.push_back(atom);
-    }
+    const std::vector<xcb_atom_t> current = editedAtomList(atomList(c, window, property), atoms, add);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32, quint32(current.size()),
                         current.data());
+}
+
+std::vector<xcb_atom_t> editedAtomList(std::vector<xcb_atom_t> list, const std::vector<xcb_atom_t> &atoms,
+                                       bool add)
+{
+    for (const xcb_atom_t atom : atoms) {
+        list.erase(std::remove(list.begin(), list.end(), atom), list.end());
+        if (add)
+            list.push_back(atom);
+    }
+    return list;
 }
 
 bool isXWayland()

@@ -34,6 +34,11 @@ std::vector<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t window, xcb_a
 void editAtomList(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property,
                   const std::vector<xcb_atom_t> &atoms, bool add);
 
+// The list that edit leaves: every copy of these atoms taken out of `list` and, with add, each
+// put back once at its end, in the order given; the others keep their order.
+std::vector<xcb_atom_t> editedAtomList(std::vector<xcb_atom_t> list, const std::vector<xcb_atom_t> &atoms,
+                                       bool add);
+
 // An event's type, without the bit that says another client sent it.
 inline quint8 eventType(const xcb_generic_event_t *event)
 {

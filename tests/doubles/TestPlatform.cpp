@@ -27,6 +27,8 @@ bool MemorySettingsBackend::flush(QString *why)
 int ScriptedMessageBox::show(QWidget *, const QString &text, int style, const QString &caption)
 {
     shown.append({text, style, caption});
+    if (whileShown)
+        whileShown();
     return answer;
 }
 

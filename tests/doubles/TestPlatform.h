@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Doubles of the operating system for the unit tests: what the program asks of it is recorded,
@@ -55,6 +56,8 @@ public:
 
     QList<Shown> shown;
     int answer = MessageBoxResult::ok;
+    // Runs while a box is up, before it is answered: a user who takes their time.
+    std::function<void()> whileShown;
 };
 
 class ScriptedColorDialog final : public ColorDialogService

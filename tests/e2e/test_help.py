@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The help viewer and the about box, opened from the real menu: the help text on screen and on
 the clipboard by every copy route, the size buttons held down, the place kept between openings,
-a damaged stored size and place, the buttons' names and descriptions, the centred about box
+a size its border was dragged to kept, a damaged stored size and place, the buttons' names and descriptions, the centred about box
 closed by OK alone."""
 
 import os
@@ -176,6 +176,41 @@ class HelpTest(harness.GadgetTestCase):
                     rss_kb = int(next(line for line in f if line.startswith("VmRSS:")).split()[1])
                 self.assertLess(rss_kb, 400 * 1024, "the viewer took %d MB" % (rss_kb // 1024))
                 self.assertEqual(run.terminate(), 0)
+
+    def test_viewer_dragged_small_by_its_border_reopens_at_that_size(self):
+        # Away from the uptime window, which stays on top at the screen's corner.
+        self.seed_settings(FormEditer_Width=600 * TWIPS_PER_PIXEL, FormEditer_Height=400 * TWIPS_PER_PIXEL,
+                           Editer_Left=300 * TWIPS_PER_PIXEL, Editer_Top=200 * TWIPS_PER_PIXEL)
+        run = self.launch()
+        viewer = self.open_help(run)
+        self.settled_geometry(viewer)
+        x, y, width, height = self.outer_geometry(viewer)
+        # The bottom right corner of the frame, dragged past the top left one: the window
+        # manager stops at the least the window takes.
+        d = self.display
+        corner = (x + width - 2, y + height - 2)
+        d.move_pointer(*corner)
+        d.press(1)
+        for i in range(1, 6):
+            d.move_pointer(corner[0] - (width - 10) * i // 5, corner[1] - (height - 10) * i // 5)
+        d.release(1)
+        d.wait_pointer_free()
+        self.settled_geometry(viewer)
+        small = self.outer_geometry(viewer)
+        self.display.screenshot(self.artifact("help-dragged-small.png"), region=(small[0], small[1], 200, 200))
+        # What UP and NARROW make at the least: 2145 x 2200 twips.
+        self.assertTrue(small[2] < 143 and small[3] < 147,
+                        "the border drag left the viewer at %s, no smaller than the size buttons make" % (small,))
+
+        self.assertEqual(run.terminate(), 0)
+        stored = self.settings()
+        self.assertEqual((stored.get("FormEditer_Width"), stored.get("FormEditer_Height")),
+                         (str(small[2] * TWIPS_PER_PIXEL), str(small[3] * TWIPS_PER_PIXEL)))
+        again = self.launch()
+        reopened = self.open_help(again)
+        self.assertEqual(self.settled_geometry(reopened) and self.outer_geometry(reopened), small,
+                         "the viewer dragged small reopened at another size or place")
+        self.assertEqual(again.terminate(), 0)
 
     def open_about(self, run, display=None):
         display = display or self.display

@@ -48,12 +48,41 @@ class PlacementTest(harness.GadgetTestCase):
                    message="the window manager did not move the window")
         return x + by[0], y + by[1]
 
+    def quick_drag(self, run, by):
+        """A drag on the plate as soon as the window stands where the window manager put it,
+        and as quick as a hand makes one: past the drag threshold, and once the window manager
+        has taken the move over, on to the end. It ends well within the half second in which
+        the program takes a move for the window manager's, unless the machine is very busy;
+        then the case is only the ordinary drag."""
+        d = self.display
+        x0, y0, _, _ = run.geometry()
+        x, y = x0 + PLATE[0], y0 + PLATE[1]
+        sx, sy = (1 if by[0] > 0 else -1), (1 if by[1] > 0 else -1)
+        d.move_pointer(x, y)
+        d.press(1)
+        # A pixel at a time until the window follows the pointer: the window manager has it.
+        travel = [0]
+
+        def following():
+            travel[0] += 1
+            d.move_pointer(x + sx * travel[0], y + sy * travel[0])
+            return run.geometry()[:2] != (x0, y0)
+        wait_until(following, timeout=3, message="the window manager did not take the drag over")
+        d.move_pointer(x + by[0], y + by[1])
+        d.release(1)
+        d.wait_pointer_free()
+        return x0 + by[0], y0 + by[1]
+
     def test_uptime_window_keeps_the_stored_place_unless_the_user_moves_it(self):
         stored = (300, 200)
+        forced = middle(FRAMED_SIZE)
         # How the run ends after the forced placement, and where the settings must then say.
         cases = (
             ("not moved", None, None),
             ("dragged by its plate", "drag", (-120, 90)),
+            ("dragged at once, while a move still counts as the window manager's", "quick", (-120, 90)),
+            # Back where the window manager put it, by the user's hand: the user's place now.
+            ("dragged away and back onto the place the window manager chose", "away and back", (-120, 90)),
             ("moved by the window manager at the user's hand", "alt", (150, -100)),
         )
         for name, how, by in cases:
@@ -61,12 +90,24 @@ class PlacementTest(harness.GadgetTestCase):
                 self.fresh_settings()
                 self.seed_settings(TEVO_Left=stored[0] * TWIPS_PER_PIXEL, TEVO_Top=stored[1] * TWIPS_PER_PIXEL)
                 run = self.launch()
-                forced = middle(FRAMED_SIZE)
+                launched = time.monotonic()
                 self.wait_geometry(run, forced + FRAMED_SIZE, msg="placed by the window manager")
-                self.screenshot(run, "placement-forced.png")
+                if how != "quick":
+                    self.screenshot(run, "placement-forced.png")
                 expected = stored
                 if how == "drag":
                     expected = self.wait_geometry(run, run.drag(PLATE, *by) + FRAMED_SIZE)[:2]
+                elif how == "quick":
+                    expected = self.wait_geometry(run, self.quick_drag(run, by) + FRAMED_SIZE)[:2]
+                elif how == "away and back":
+                    # A moment after the window appeared, as a person takes (as alt_drag): a
+                    # first drag within the half second would leave the window away when the
+                    # program last looks where the window manager put it, and come back to
+                    # another place than that.
+                    time.sleep(max(0.0, 1.0 - (time.monotonic() - launched)))
+                    self.wait_geometry(run, run.drag(PLATE, *by) + FRAMED_SIZE)
+                    expected = self.wait_geometry(run, run.drag(PLATE, -by[0], -by[1]) + FRAMED_SIZE)[:2]
+                    self.assertEqual(expected, forced)
                 elif how == "alt":
                     expected = self.alt_drag(run.wid, by)
                 self.assertEqual(run.terminate(), 0)

@@ -239,23 +239,33 @@ void tst_FormZorvik::stopGuard_data()
 {
     QTest::addColumn<quint32>("atStart");
     QTest::addColumn<quint32>("later");
+    QTest::addColumn<QString>("caption"); // after the refresh at `later`
     // The guard's first tick after the refresh that saw 1128 hours, 0 when it is never armed.
     QTest::addColumn<int>("firstTickIn");
+    // Guard ticks that pass while the box waits for its answer.
+    QTest::addColumn<int>("ticksWhileOpen");
 
     const quint32 stopAt = 4060800000u;
-    QTest::newRow("a millisecond before 1128 hours all along") << stopAt - 10000 << stopAt - 1 << 0;
-    QTest::newRow("at 1128 hours at the start") << stopAt << stopAt << 5000;
-    QTest::newRow("past it at the start") << 4100000000u << 4100000000u << 5000;
-    QTest::newRow("reached a second after a tick of its grid") << stopAt - 6000 << stopAt << 4000;
-    QTest::newRow("reached 10 ms before a tick of its grid") << stopAt - 4990 << stopAt + 1 << 9;
-    QTest::newRow("reached on a tick of its grid") << stopAt - 15000 << stopAt << 5000;
+    const QString at1128 = QStringLiteral("1128時間00分00秒");
+    QTest::newRow("a millisecond before 1128 hours all along")
+        << stopAt - 10000 << stopAt - 1 << QStringLiteral("1127時間59分59秒") << 0 << 0;
+    QTest::newRow("at 1128 hours at the start") << stopAt << stopAt << at1128 << 5000 << 0;
+    QTest::newRow("past it at the start")
+        << 4100000000u << 4100000000u << QStringLiteral("1138時間53分20秒") << 5000 << 0;
+    QTest::newRow("reached a second after a tick of its grid") << stopAt - 6000 << stopAt << at1128 << 4000 << 0;
+    QTest::newRow("reached 10 ms before a tick of its grid") << stopAt - 4990 << stopAt + 1 << at1128 << 9 << 0;
+    QTest::newRow("reached on a tick of its grid") << stopAt - 15000 << stopAt << at1128 << 5000 << 0;
+    // Nobody answers: the next ticks must not stack a second box on the first.
+    QTest::newRow("box left unanswered over two guard ticks") << stopAt << stopAt << at1128 << 5000 << 2;
 }
 
 void tst_FormZorvik::stopGuard()
 {
     QFETCH(quint32, atStart);
     QFETCH(quint32, later);
+    QFETCH(QString, caption);
     QFETCH(int, firstTickIn);
+    QFETCH(int, ticksWhileOpen);
 
     f->tp.tick.now = atStart;
     f->start();
@@ -265,13 +275,15 @@ void tst_FormZorvik::stopGuard()
     f->tp.tick.now = later;
     // One refresh, as Timer1's tick runs it.
     QMetaObject::invokeMethod(refresh, "timeout", Qt::DirectConnection);
-    UptimeClock clock;
-    clock.update(later);
-    QCOMPARE(f->label("Label2")->text(), clock.caption());
+    QCOMPARE(f->label("Label2")->text(), caption);
 
     if (!firstTickIn) {
         QVERIFY(!guard->isActive());
-        QTest::qWait(50);
+        // A few refreshes, any of which could arm the guard.
+        refresh->setInterval(5);
+        const qint64 reads = f->tp.tick.reads;
+        QTRY_VERIFY(f->tp.tick.reads >= reads + 3);
+        QVERIFY(!guard->isActive());
         QVERIFY(f->tp.messageBox.shown.isEmpty());
         QVERIFY(!f->tp.process.endedWith.has_value());
         return;
@@ -280,9 +292,20 @@ void tst_FormZorvik::stopGuard()
     QVERIFY(guard->isActive());
     QCOMPARE(guard->interval(), firstTickIn);
     QVERIFY(f->tp.messageBox.shown.isEmpty());
+
+    QSignalSpy ticks(guard, &QTimer::timeout);
+    f->tp.messageBox.whileShown = [&] {
+        if (f->tp.messageBox.shown.size() > 1)
+            return; // a second box: the fault itself, answered at once
+        // The toolkit keeps a timer from ticking inside its own tick, which shows the box; a
+        // platform may not, so the ticks come as its timer would send them.
+        for (int tick = 0; tick < ticksWhileOpen; ++tick)
+            QMetaObject::invokeMethod(guard, "timeout", Qt::DirectConnection);
+    };
     // Its tick comes sooner, so the test does not wait seconds for it.
     guard->setInterval(5);
     QTRY_VERIFY(f->tp.process.endedWith.has_value());
+    QCOMPARE(ticks.size(), 1 + ticksWhileOpen);
     QCOMPARE(f->tp.messageBox.shown.size(), 1);
     const auto &shown = f->tp.messageBox.shown[0];
     QCOMPARE(shown.text, QStringLiteral("起動後\u300048日経過しました。これ以上の計測はできません。強制終了します。"));
@@ -324,7 +347,9 @@ void tst_FormZorvik::largeUptimeFont()
     QCOMPARE(f->label("Label2")->font().pointSizeF(), afterStartup);
     QTimer *refresh = f->timerWithInterval(UptimeClock::refreshIntervalMs);
     refresh->setInterval(5);
-    QTest::qWait(30);
+    // The counter read again: a refresh has run.
+    const qint64 reads = f->tp.tick.reads;
+    QTRY_VERIFY(f->tp.tick.reads > reads);
     QCOMPARE(f->label("Label2")->font().pointSizeF(), afterRefresh);
 }
 

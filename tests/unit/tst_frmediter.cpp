@@ -338,8 +338,11 @@ void tst_FrmEditer::storedSizeIsBounded_data()
     const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 800)};
     const QList<QRect> small{QRect(0, 0, 1280, 800)};
     const int huge = 2000000000;
-    // The smallest that NARROW and UP make: 2145 twips wide and 2200 high.
+    // The smallest that NARROW and UP make, 2145 twips wide and 2200 high: where a damaged
+    // size of nothing opens.
     const QSize smallest(143, 147);
+    // The smallest the window takes, as far as its border can be dragged.
+    const QSize smallestTaken;
 
     QTest::newRow("inside the bounds, as stored") << one << one << 6000 << 4500 << QPoint(100, 50) << QSize(400, 300);
     // DOWN grows the viewer past the screen's edge, and the next opening keeps that.
@@ -361,9 +364,16 @@ void tst_FrmEditer::storedSizeIsBounded_data()
                                                                << QSize(1280, 800);
     QTest::newRow("as NARROW leaves it") << one << one << 2200 << 4500 << QPoint(100, 50) << QSize(147, 300);
     QTest::newRow("the smallest exactly") << one << one << 2145 << 2200 << QPoint(100, 50) << smallest;
-    QTest::newRow("too small for the size steps") << one << one << 15 << 15 << QPoint(100, 50) << smallest;
+    // A border drags the viewer smaller than the size steps go; it opens as it was left.
+    QTest::newRow("made by a border drag") << one << one << 930 << 975 << QPoint(100, 50) << QSize(62, 65);
+    QTest::newRow("a border drag's width, the steps' height") << one << one << 930 << 4500 << QPoint(100, 50)
+                                                              << QSize(62, 300);
+    QTest::newRow("a pixel, smaller than the window takes") << one << one << 15 << 15 << QPoint(100, 50)
+                                                            << smallestTaken;
     QTest::newRow("negative") << one << one << -3000 << -3000 << QPoint(100, 50) << smallest;
     QTest::newRow("only a height stored") << one << one << 0 << 4500 << QPoint(100, 50) << QSize(143, 300);
+    QTest::newRow("only a border drag's height stored") << one << one << 0 << 975 << QPoint(100, 50)
+                                                        << QSize(143, 65);
 }
 
 void tst_FrmEditer::storedSizeIsBounded()
@@ -380,9 +390,14 @@ void tst_FrmEditer::storedSizeIsBounded()
     storeGeometry(width, height, at.y() * 15, at.x() * 15);
     openHelp();
     QVERIFY(m_viewer->isVisible());
-    QCOMPARE(outerSize(m_viewer), outer);
+    const QSize opened = outerSize(m_viewer);
+    // As small as the window goes: what dragging its border to nothing leaves.
+    m_viewer->resize(1, 1);
+    const QSize smallestTaken = outerSize(m_viewer);
+    QVERIFY(m_viewer->width() >= 1 && m_viewer->height() >= 1);
+    QCOMPARE(opened, outer.isValid() ? outer : smallestTaken);
     // However damaged the store, the window's pixels take no more than a few hundred MB.
-    QVERIFY(qint64(outer.width()) * outer.height() * 4 < qint64(400) * 1024 * 1024);
+    QVERIFY(qint64(opened.width()) * opened.height() * 4 < qint64(400) * 1024 * 1024);
 }
 
 void tst_FrmEditer::storedPlaceIsRescued_data()

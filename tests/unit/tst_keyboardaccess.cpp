@@ -398,14 +398,23 @@ void tst_KeyboardAccess::helpTextLineBoundaries()
 void tst_KeyboardAccess::focusComesBackWhenWhatTheMenuOpenedCloses_data()
 {
     QTest::addColumn<QString>("item");
+    // The menu opened by the mouse while another program's window has the keyboard: the
+    // keyboard stays there, whatever the command opened and closed meanwhile.
+    QTest::addColumn<bool>("otherWindowActive");
 
-    QTest::newRow("help viewer") << "MnuHelp";
-    QTest::newRow("about box") << "MnuVersion";
+    QTest::newRow("help viewer") << "MnuHelp" << false;
+    QTest::newRow("about box") << "MnuVersion" << false;
+    QTest::newRow("frame colour, another window active") << "MnuRed" << true;
+    QTest::newRow("display size, another window active") << "MnuSmall" << true;
+    QTest::newRow("text colour dialog cancelled, another window active") << "MnuFontColor" << true;
+    QTest::newRow("about box, another window active") << "MnuVersion" << true;
+    QTest::newRow("help viewer, another window active") << "MnuHelp" << true;
 }
 
 void tst_KeyboardAccess::focusComesBackWhenWhatTheMenuOpenedCloses()
 {
     QFETCH(QString, item);
+    QFETCH(bool, otherWindowActive);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -416,13 +425,23 @@ void tst_KeyboardAccess::focusComesBackWhenWhatTheMenuOpenedCloses()
     f->tp.location.folder = QDir::toNativeSeparators(folder.path());
 
     FormZorvik &form = f->start();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::keyClick(&form, Qt::Key_Tab);
-    QWidget *lamp = form.focusWidget();
-    QCOMPARE(lamp, f->image("Image2"));
-
-    QTest::keyClick(lamp, Qt::Key_F10, Qt::ShiftModifier);
+    QWidget other; // another program's window
+    QWidget *lamp = nullptr;
+    if (otherWindowActive) {
+        other.setWindowTitle(QStringLiteral("another program"));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!form.isActiveWindow());
+        QTest::mouseClick(f->label("Label2"), Qt::RightButton, {}, QPoint(3, 3));
+    } else {
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_Tab);
+        lamp = form.focusWidget();
+        QCOMPARE(lamp, f->image("Image2"));
+        QTest::keyClick(lamp, Qt::Key_F10, Qt::ShiftModifier);
+    }
     QTRY_VERIFY(optionsMenu()->isVisible());
     // A chosen item hides the menu before its command runs.
     optionsMenu()->hide();
@@ -438,7 +457,7 @@ void tst_KeyboardAccess::focusComesBackWhenWhatTheMenuOpenedCloses()
     f->item(item.toLatin1().constData())->trigger();
     if (item == QLatin1String("MnuVersion")) {
         QVERIFY(boxTookTheFocus);
-    } else {
+    } else if (item == QLatin1String("MnuHelp")) {
         // The help viewer stays open after its command.
         QPointer<QWidget> opened = f->form->helpViewer();
         QVERIFY(opened);
@@ -447,8 +466,25 @@ void tst_KeyboardAccess::focusComesBackWhenWhatTheMenuOpenedCloses()
         QVERIFY(!form.isActiveWindow());
         opened->close();
     }
-    QTRY_VERIFY(form.isActiveWindow());
-    QCOMPARE(form.focusWidget(), lamp);
+    if (!otherWindowActive) {
+        QTRY_VERIFY(form.isActiveWindow());
+        QCOMPARE(form.focusWidget(), lamp);
+        return;
+    }
+    // A return would be asked for from the events queued as the menu, box or viewer closed;
+    // these have all been handled once three rounds of the event loop have run after them.
+    int rounds = 0;
+    QTimer counter;
+    connect(&counter, &QTimer::timeout, this, [&] {
+        if (++rounds == 3)
+            counter.stop();
+    });
+    counter.start(0);
+    QTRY_COMPARE(rounds, 3);
+    QCoreApplication::processEvents();
+    // Offscreen, the popup itself took the activation from the other window, and nothing of
+    // the platform's gives it back; what counts is that the gadget did not ask for it.
+    QVERIFY2(!form.isActiveWindow(), "the gadget took the keyboard");
 }
 
 QTEST_MAIN(tst_KeyboardAccess)
