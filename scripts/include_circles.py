@@ -27,7 +27,8 @@ FLOORS = {
     "about": {"controls", "settings", "app", "platform"},
     "controls": {"app", "platform"},
     "settings": {"app", "platform"},
-    # The program's value types (twips, colours, 16-bit numbers) and title.
+    # What every window shares below the controls: twips, colours, 16-bit numbers, the title,
+    # the stored-place rule, the command line.
     "app": {"platform"},
     "platform": set(),
 }
