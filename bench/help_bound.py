@@ -17,6 +17,10 @@ import sys
 import tempfile
 import time
 
+# The end-to-end tests' fixture starts the X server here too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import harness  # noqa: E402
+
 DEFAULT_CASES = [
     (5, 100_000), (5, 200_000), (5, 500_000), (5, 1_000_000), (5, 2_000_000),
     (80, 100_000), (80, 200_000), (80, 500_000), (80, 1_000_000),
@@ -38,21 +42,6 @@ def write_file(path, width, count):
             n = min(left, chunk_lines)
             f.write(line * n)
             left -= n
-
-
-def start_xvfb():
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        got = os.read(read, 16)
-        if not got:
-            raise SystemExit("help_bound: Xvfb did not start")
-        number += got
-    os.close(read)
-    return xvfb, ":" + number.decode().strip()
 
 
 def measure(program, folder, display, timeout):
@@ -102,7 +91,10 @@ def main():
 
     # A kill of the script still ends its X server and the child being measured.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    xvfb, display = start_xvfb()
+    try:
+        xvfb, display = harness.start_xvfb(["-screen", "0", "1920x1080x24"])
+    except harness.XError as error:
+        raise SystemExit(f"help_bound: {error}")
     try:
         print("| line bytes | lines | MB | ms to painted | peak RSS MB |")
         print("|---:|---:|---:|---:|---:|")

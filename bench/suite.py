@@ -11,7 +11,6 @@ import argparse
 import os
 import platform
 import re
-import select
 import shutil
 import signal
 import statistics
@@ -21,6 +20,10 @@ import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
+
+# The end-to-end tests' fixture starts the X servers here too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import harness  # noqa: E402
 
 
 class SuiteBroken(Exception):
@@ -392,7 +395,6 @@ class Bench:
 
 # Helpers ------------------------------------------------------------------------------------
 
-DISPLAY_START_SECONDS = 10
 WM_START_SECONDS = 10
 
 
@@ -401,36 +403,22 @@ class PrivateDisplay:
     close()."""
 
     def __init__(self, env, log):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-auth", env["XAUTHORITY"], "-screen", "0", "1280x800x24",
-             "-nolisten", "tcp", "-br"],
-            pass_fds=(write_end,), stdout=log, stderr=log, start_new_session=True)
-        os.close(write_end)
+        self.server = None
         self.wm = None
         try:
-            number = b""
-            deadline = time.monotonic() + DISPLAY_START_SECONDS
-            while not number.endswith(b"\n") and time.monotonic() < deadline:
-                ready, _, _ = select.select([read_end], [], [], 0.1)
-                if ready:
-                    chunk = os.read(read_end, 16)
-                    if not chunk:
-                        break
-                    number += chunk
-            if not number.strip():
-                raise SuiteBroken("a private Xvfb did not start")
-            self.display = ":" + number.decode().strip()
+            try:
+                self.server, self.display = harness.start_xvfb(
+                    ["-auth", env["XAUTHORITY"], "-screen", "0", "1280x800x24", "-br"], log=log, new_session=True)
+            except harness.XError as error:
+                raise SuiteBroken(f"a private Xvfb did not start: {error}")
             self.env = dict(env, DISPLAY=self.display)
             self.wm = self._start_wm(log)
             deadline = time.monotonic() + WM_START_SECONDS
-            while not self._wm_ready():
-                if time.monotonic() > deadline:
+            # openbox names its check window last, once it manages the screen; a client mapped
+            # before that can be left unmapped.
+            while "Openbox" not in harness.window_manager_on(self.env):
+                if time.monotonic() > deadline or self.wm.poll() is not None:
                     raise SuiteBroken("openbox did not start on a private Xvfb")
-                # The server resets when its last client leaves; an openbox that connected during
-                # such a reset has given up, and another one is started.
-                if self.wm.poll() is not None:
-                    self.wm = self._start_wm(log)
                 time.sleep(0.05)
             # Even then a client that maps its window at once can slip past openbox's first
             # round of managing and stay unmapped; a moment's wait closes that gap.
@@ -439,20 +427,7 @@ class PrivateDisplay:
             self.close()
             raise
         finally:
-            os.close(read_end)
             log.close()
-
-    def _wm_ready(self):
-        # openbox names its check window last, once it manages the screen; a client mapped
-        # before that can be left unmapped.
-        check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False).stdout
-        match = re.search(rb"window id # (0x[0-9a-f]+)", check)
-        if not match:
-            return False
-        name = subprocess.run(["xprop", "-id", match.group(1).decode(), "_NET_WM_NAME"], env=self.env,
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False).stdout
-        return b"Openbox" in name
 
     def _start_wm(self, log):
         return subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=log, stderr=log,

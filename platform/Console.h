@@ -6,6 +6,9 @@
 // line it refuses), and what its command line may hold, as each system has it: a Linux
 // command-line tool writes to its terminal and refuses what it does not know; a Windows
 // program has no console of its own and takes no arguments at all.
+//
+// No double (the rule is in Platform.h): tests/e2e/test_install.py runs the command line;
+// CommandLine::parse takes the stray-argument choice as a parameter for the unit tests.
 namespace Console {
 
 enum class StrayArguments {

@@ -5,6 +5,8 @@
 
 // Text in Windows code page 932, the Japanese system's ANSI code page, whatever the system
 // the program runs on. Bytes that do not form a CP932 character become U+FFFD.
+//
+// No double (the rule is in Platform.h): the same bytes give the same text everywhere.
 namespace Cp932 {
 
 // Through Qt's converter where it knows the code page, otherwise through the system's own.

@@ -1,6 +1,8 @@
 #pragma once
 
 // Chooses how the program reaches the display, before the application object exists.
+//
+// No double (the rule is in Platform.h): main() calls it before the windows exist.
 namespace DisplayEnvironment {
 
 // On a Wayland session the gadget goes through XWayland: a Wayland client can neither place

@@ -8,6 +8,8 @@
 // model it declares meanwhile, and then gives the window its usual model back. Window managers
 // that focus every new window (fluxbox; sway for XWayland windows) leave alone a window that
 // says it takes no input. Only for platform/'s X11 files; it deletes itself once done.
+//
+// No double (the rule is in Platform.h): only platform/ uses it, under WindowActivation.
 class InputHintUntilMapped : public QAbstractNativeEventFilter
 {
 public:

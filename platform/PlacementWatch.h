@@ -20,6 +20,9 @@ class QWidget;
 // XWayland windows) move a window only once its first frame is drawn. The place it stands at
 // is the user's when it is where the window asked to be, or when it was moved after it
 // appeared (a drag of the program's own, or a move by the window manager at the user's hand).
+//
+// No double (the rule is in Platform.h): it reads the events Qt hands the window, and
+// StoredPlace::toSave, which judges its sighting, is unit-tested on its own.
 class PlacementWatch final : public QObject
 {
     Q_OBJECT

@@ -2,6 +2,8 @@
 
 class QWidget;
 
+// No double (the rule is in Platform.h): what it does shows only on a real desktop, and
+// tests/e2e/test_desktop.py checks where the focus goes on each window manager.
 namespace WindowActivation {
 
 // Shows a top-level window without taking the keyboard focus from the user's work, on every

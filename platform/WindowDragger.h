@@ -13,6 +13,9 @@ class QWidget;
 //
 // The drag starts once the pointer has moved from the press, so a click or a double-click on
 // the same control never hands the pointer to the window manager.
+//
+// No double (the rule is in Platform.h): it reads the mouse events Qt hands the controls;
+// the drags of tests/e2e/test_window.py and test_desktop.py check the window's moves.
 class WindowDragger : public QObject
 {
     Q_OBJECT

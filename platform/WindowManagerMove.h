@@ -4,6 +4,8 @@
 
 class QWidget;
 
+// No double (the rule is in Platform.h): the move is the window manager's, checked by the
+// drags of tests/e2e/test_window.py and test_desktop.py.
 namespace WindowManagerMove {
 
 // Hands an interactive move of `window` to the window manager, as if its caption bar had been

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+// No double (the rule is in Platform.h): off X11 it is Qt's own answer, and
+// tests/e2e/test_placement.py and test_modes.py check it against the window system.
 namespace WindowPlace {
 
 // Where the window's top-left corner is on the desktop, as the window system has it. Qt's own

@@ -9,6 +9,9 @@
 
 // The program's own connection to the X server, for the few window-manager requests Qt does
 // not make itself. Only for the files of platform/ that run on X11.
+//
+// No double (the rule is in Platform.h): only platform/ uses it, and nullptr off X11 makes
+// each of its callers do nothing or fall back to Qt.
 namespace X11Connection {
 
 // Qt's connection, or nullptr when the program does not run on X11.

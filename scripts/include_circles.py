@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Finds include circles in the program's sources.
+"""Finds include circles in the program's sources, and includes between folders that the
+table of floors below does not allow.
 
 A source and its header count as one unit (uptime/FormZorvik.cpp and .h are "uptime/FormZorvik"),
 and so do a header's per-system sources (platform/Stacking_unix.cpp belongs to
 platform/Stacking.h). A circle is a set of units that reach each other through their quoted
-#include lines. Prints every circle with the includes that close it; exits 1 if there is one.
+#include lines. Prints every circle with the includes that close it, and every include from one
+folder into another that FLOORS does not list for it; exits 1 if there is either.
 
     python3 scripts/include_circles.py [SOURCE_ROOT]
 """
@@ -13,7 +15,27 @@ import re
 import sys
 from pathlib import Path
 
-FOLDERS = ("app", "controls", "uptime", "settings", "menu", "help", "about", "platform")
+# The folders from the top down, each with the folders its files may include. A folder leans
+# only on folders below it, so the picture reads top to bottom and a change low down is the
+# only kind that can reach far. The program's entry builds the main window and is the top.
+ENTRY = "app/main.cpp"
+FLOORS = {
+    ENTRY: {"uptime", "menu", "help", "about", "controls", "settings", "app", "platform"},
+    "uptime": {"menu", "help", "about", "controls", "settings", "app", "platform"},
+    "menu": {"controls", "settings", "app", "platform"},
+    "help": {"controls", "settings", "app", "platform"},
+    "about": {"controls", "settings", "app", "platform"},
+    "controls": {"app", "platform"},
+    "settings": {"app", "platform"},
+    # What every window shares below the controls: twips, colours, 16-bit numbers, the title,
+    # the stored-place rule, the command line.
+    "app": {"platform"},
+    "platform": set(),
+}
+# Arrows that stand against the table for now, each a (from, to) pair of folders; the check
+# fails once none of the includes draws it any more, so that the exception goes with it.
+FOR_NOW = set()
+FOLDERS = tuple(f for f in FLOORS if "/" not in f)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SYSTEM_SUFFIX = re.compile(r"_(unix|posix|win)$")
 
@@ -21,6 +43,11 @@ SYSTEM_SUFFIX = re.compile(r"_(unix|posix|win)$")
 def unit_of(path: str) -> str:
     stem = path.rsplit(".", 1)[0]
     return SYSTEM_SUFFIX.sub("", stem)
+
+
+def place_of(path: str) -> str:
+    """The row of FLOORS a file's includes are checked against."""
+    return path if path in FLOORS else path.split("/", 1)[0]
 
 
 def read_graph(root: Path):
@@ -32,16 +59,29 @@ def read_graph(root: Path):
     )
     known = set(files)
     edges = {}  # unit -> {unit: [(file, include)]}
+    arrows = {}  # (place, folder) -> [(file, include)], between different folders
     for f in files:
         source = unit_of(f)
         edges.setdefault(source, {})
         for target in INCLUDE.findall((root / f).read_text(encoding="utf-8")):
             if target not in known:
+                # A file of the tree in a folder the table does not know yet must not slip by.
+                if "/" in target and (root / target).is_file():
+                    arrows.setdefault((place_of(f), target.split("/", 1)[0]), []).append((f, target))
                 continue
             other = unit_of(target)
             if other != source:
                 edges[source].setdefault(other, []).append((f, target))
-    return edges
+            if place_of(f) != place_of(target):
+                arrows.setdefault((place_of(f), place_of(target)), []).append((f, target))
+    return edges, arrows
+
+
+def wrong_arrows(arrows):
+    """The arrows FLOORS does not allow, and the pairs of FOR_NOW that no include draws."""
+    wrong = {pair: via for pair, via in arrows.items()
+             if pair not in FOR_NOW and pair[1] not in FLOORS.get(pair[0], ())}
+    return wrong, sorted(FOR_NOW - set(arrows))
 
 
 def circles(edges):
@@ -87,7 +127,7 @@ def circles(edges):
 
 def main() -> int:
     root = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent
-    edges = read_graph(root)
+    edges, arrows = read_graph(root)
     found = circles(edges)
     for component in found:
         print("include circle: " + " <-> ".join(component))
@@ -97,9 +137,21 @@ def main() -> int:
                 if other in members:
                     for f, target in via:
                         print(f"    {f} includes {target}")
-    if found:
+    wrong, stale = wrong_arrows(arrows)
+    for (place, folder), via in sorted(wrong.items()):
+        if folder not in FLOORS:
+            print(f"{folder}/ is not in the table of floors: give it a row in {Path(__file__).name}")
+        else:
+            print(f"{place} may not include {folder}/ (it may include: "
+                  f"{', '.join(sorted(FLOORS[place])) or 'nothing outside itself'})")
+        for f, target in via:
+            print(f"    {f} includes {target}")
+    for place, folder in stale:
+        print(f"{place} no longer includes {folder}/: take the pair out of FOR_NOW")
+    if found or wrong or stale:
         return 1
-    print(f"no include circle among {len(edges)} units")
+    print(f"no include circle among {len(edges)} units, and every include between folders "
+          f"goes down the table of floors")
     return 0
 
 

@@ -2,6 +2,8 @@
 # Windows that scripts/build-qt-windows.sh builds once per machine, packed as a zip and an
 # installer in build-windows/, and run under Wine. Sourced after scripts/deps.sh.
 
+. scripts/xserver.sh
+
 WINDOWS_BUILD=build-windows
 WINE=/usr/lib/wine/wine64
 
@@ -30,21 +32,14 @@ fresh_wine_prefix() {
 }
 
 # Wine needs an X display for any window, even Qt's hidden ones and the offscreen platform's.
-with_virtual_display() {
-    local numberfile xvfb status=0
-    numberfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$numberfile" >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do
-        [ -s "$numberfile" ] && break
-        sleep 0.1
-    done
-    DISPLAY=":$(head -n1 "$numberfile")" "$@" || status=$?
-    rm -f "$numberfile"
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    return $status
-}
+# In a subshell, so that the server's DISPLAY stays with the command.
+with_virtual_display() (
+    status=0
+    start_xserver || exit 1
+    "$@" || status=$?
+    stop_xserver
+    exit $status
+)
 
 test_windows() {
     build_windows

@@ -174,12 +174,7 @@ class DesktopDisplay(harness.Display):
             if proc.poll() is not None:
                 raise harness.XError("%s ended with status %s: %s" % (self.wm_name, proc.returncode,
                                                                       harness._read(self.wm_log)[-3000:]))
-        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
-        match = re.search(r"window id # (0x[0-9a-f]+)", out)
-        if not match:
-            return False
-        name = self.run(["xprop", "-id", match.group(1), "_NET_WM_NAME"], check=False).stdout
-        return self.desktop.wm_name in name
+        return self.desktop.wm_name in harness.window_manager_on(self.env)
 
     def _runtime_dir(self, owner=None):
         path = tempfile.mkdtemp(prefix="runtime-", dir=self.workdir)

@@ -161,6 +161,51 @@ class XError(RuntimeError):
     pass
 
 
+def start_xvfb(args=("-screen", "0", "1280x800x24"), log=None, new_session=False, timeout=15):
+    """A private Xvfb on a display number it picks itself (-displayfd), for the tests and the
+    benchmarks alike, with args for its screen and more: returns the process and its DISPLAY
+    (":N") once it takes clients. Its output goes to the open file log (nowhere by default);
+    new_session keeps a Ctrl-C at the terminal from ending it before the clients on it.
+    Raises XError."""
+    read_end, write_end = os.pipe()
+    try:
+        xvfb = _spawn(
+            # -noreset: by default the server resets when its last client leaves, and a client
+            # that connects during the reset (openbox right after the readiness probe) fails.
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset"] + list(args),
+            env=os.environ.copy(), pass_fds=(write_end,), stdout=log or subprocess.DEVNULL,
+            stderr=subprocess.STDOUT, start_new_session=new_session)
+    finally:
+        os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + timeout
+    try:
+        while not number.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+                raise XError("Xvfb did not report its display")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise XError("Xvfb ended before reporting its display")
+            number += chunk
+    except XError:
+        _stop(xvfb)
+        raise
+    finally:
+        os.close(read_end)
+    return xvfb, ":" + number.decode().strip()
+
+
+def window_manager_on(env):
+    """The name the window manager on env's display gives on its _NET_SUPPORTING_WM_CHECK
+    window, which it names last, once it manages the screen; "" until then."""
+    def xprop(*args):
+        return subprocess.run(["xprop"] + list(args), env=env, capture_output=True, text=True,
+                              timeout=XDOTOOL_TIMEOUT, check=False).stdout
+    match = re.search(r"window id # (0x[0-9a-f]+)", xprop("-root", "_NET_SUPPORTING_WM_CHECK"))
+    return xprop("-id", match.group(1), "_NET_WM_NAME") if match else ""
+
+
 _xlib = None
 
 
@@ -295,33 +340,16 @@ class Display:
 
     def start_server(self):
         """Xvfb alone; self.env then reaches it."""
-        read_end, write_end = os.pipe()
         log = open(self.xvfb_log, "wb")
         try:
-            self.xvfb = _spawn(
-                # -noreset: by default the server resets when its last client leaves, and a client
-                # that connects during the reset (openbox right after the readiness probe) fails.
-                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset"] + self._screen_args(),
-                env=os.environ.copy(), pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
+            self.xvfb, display = start_xvfb(self._screen_args(), log=log)
+        except XError as error:
+            raise XError("%s: see %s" % (error, self.xvfb_log))
         finally:
-            os.close(write_end)
             log.close()
-        number = b""
-        deadline = time.monotonic() + 15
-        while not number.endswith(b"\n"):
-            remaining = deadline - time.monotonic()
-            if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
-                os.close(read_end)
-                raise XError("Xvfb did not report its display")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                os.close(read_end)
-                raise XError("Xvfb ended before reporting its display: see " + self.xvfb_log)
-            number += chunk
-        os.close(read_end)
 
         env = os.environ.copy()
-        env["DISPLAY"] = ":" + number.decode().strip()
+        env["DISPLAY"] = display
         env.pop("XAUTHORITY", None)
         # The program must choose X11 itself, as on a plain X session.
         env.pop("WAYLAND_DISPLAY", None)
@@ -361,12 +389,7 @@ class Display:
                             probe.stderr.strip() or probe.stdout[:200],
                             "is running" if self.xvfb.poll() is None else "ended with %s" % self.xvfb.returncode,
                             _read(self.xvfb_log)))
-        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
-        match = re.search(r"window id # (0x[0-9a-f]+)", out)
-        if not match:
-            return False
-        name = self.run(["xprop", "-id", match.group(1), "_NET_WM_NAME"], check=False).stdout
-        return WINDOW_MANAGERS[self.wm_name][1] in name
+        return WINDOW_MANAGERS[self.wm_name][1] in window_manager_on(self.env)
 
     def stop(self):
         if self.wm:
