@@ -17,10 +17,11 @@ class ServerCanvas;
 
 // The digits of a label shown by the X server instead of repainted by the toolkit. Why: a tick
 // repainted through the toolkit costs the idle gadget about twice xclock's CPU (26.3 ms a minute
-// against 13.8), nearly all of it the toolkit's repaint path touched anew after each sleep; with
-// the server copying each changed digit from pictures it keeps, the gadget idles at 0.87–1.00 ×
-// xclock (12.1 ms a minute against 13.9 in the last full run). The figures and how they were measured are in
-// bench/README.md ("The floor under the repaint, and the digits drawn by the server").
+// against 13.8), nearly all of it the toolkit's repaint path touched anew after each sleep;
+// with the server copying each changed digit from pictures it keeps, the gadget idles at
+// 0.87–1.00 × xclock (12.1 ms a minute against 13.9 in the last full run). The figures, and how
+// they were measured, are in bench/README.md ("The floor under the repaint, and the digits drawn
+// by the server").
 //
 // How: once for a look (font, colours, size, scale, the text's length) the label's window paints
 // the label's place once per digit at every digit place (DigitCells), and the picture goes to

@@ -49,8 +49,8 @@ inline QString of(const QImage &actual, const QImage &expected)
             for (int x = 0; x < actual.width(); ++x) {
                 const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
                 // As QImage compares RGB32, whose alpha byte means nothing.
-                if (actual.format() == QImage::Format_RGB32 ? qRgb(qRed(a), qGreen(a), qBlue(a)) != qRgb(qRed(e), qGreen(e), qBlue(e))
-                                                            : a != e) {
+                const bool rgbOnly = actual.format() == QImage::Format_RGB32;
+                if (rgbOnly ? (a & RGB_MASK) != (e & RGB_MASK) : a != e) {
                     what = QStringLiteral("first differing pixel (%1, %2): #%3, expected #%4")
                                .arg(x)
                                .arg(y)
