@@ -44,13 +44,13 @@ std::optional<DigitCells> DigitCells::find(const QList<std::pair<int, int>> &rea
     return cells;
 }
 
-bool DigitCells::cutIntoColumns(const QList<std::pair<int, int>> &reach, QSize line)
+bool DigitCells::cutIntoColumns(const QList<std::pair<int, int>> &reach, QSize lineSize)
 {
     // Cut the line where a place's reach begins or ends; each piece is decided by the places
     // that reach it.
-    std::set<int> cuts{0, line.width()};
+    std::set<int> cuts{0, lineSize.width()};
     for (const auto &[left, right] : reach) {
-        if (left < 0 || right > line.width() || left >= right)
+        if (left < 0 || right > lineSize.width() || left >= right)
             return false;
         cuts.insert(left);
         cuts.insert(right);
@@ -66,7 +66,7 @@ bool DigitCells::cutIntoColumns(const QList<std::pair<int, int>> &reach, QSize l
             return false;
         if (by.isEmpty())
             continue;
-        Column column{QRect(left, 0, right - left, line.height()), by.front(), by.size() > 1 ? by.back() : -1, 0};
+        Column column{QRect(left, 0, right - left, lineSize.height()), by.front(), by.size() > 1 ? by.back() : -1, 0};
         Column *last = m_columns.isEmpty() ? nullptr : &m_columns.last();
         if (last && last->first == column.first && last->second == column.second && last->area.right() + 1 == left)
             last->area.setRight(right - 1);

@@ -46,7 +46,7 @@ public:
 
 private:
     // The steps of find(), in order.
-    bool cutIntoColumns(const QList<std::pair<int, int>> &reach, QSize line);
+    bool cutIntoColumns(const QList<std::pair<int, int>> &reach, QSize lineSize);
     void layOutPicture(const QImage &asDrawn);
     bool drawPlaceCells(const QList<std::pair<int, int>> &reach, const Draw &draw, const QImage &asDrawn);
     bool drawPairCells(qsizetype places, const Draw &draw, const QImage &asDrawn);
