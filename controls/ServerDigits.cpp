@@ -27,9 +27,9 @@ QChar digit(int value)
 
 } // namespace
 
-ServerDigits::ServerDigits(QLabel *label, Drawing &drawing)
+ServerDigits::ServerDigits(QLabel *label, Drawing drawing)
     : m_label(label)
-    , m_drawing(drawing)
+    , m_drawing(std::move(drawing))
 {
 }
 
@@ -117,7 +117,7 @@ bool ServerDigits::coveredByOthers() const
 QImage ServerDigits::drawnWith(const QString &text)
 {
     // Drawn by the window's own painting of the label's place, as a repaint there draws it.
-    if (!m_drawing.paintNextWith(text))
+    if (!m_drawing.paintInstead(text))
         return {};
     QWidget *top = m_label->window();
     const qreal ratio = top->devicePixelRatioF();
@@ -127,7 +127,7 @@ QImage ServerDigits::drawnWith(const QString &text)
     top->render(&image, QPoint(0, 0), QRegion(QRect(m_label->mapTo(top, QPoint(0, 0)), m_label->size())),
                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
     m_rendering = false;
-    m_drawing.paintOwnText();
+    m_drawing.paintInstead(QString());
     return image;
 }
 
@@ -151,11 +151,11 @@ void ServerDigits::make()
 {
     m_asked = false;
     const QString shape = look();
-    if (!m_label->isVisible() || !m_drawing.drawsItself(m_label->text()) || shape == m_noServerDigitsFor) {
+    if (!m_label->isVisible() || !m_drawing.drawsText(m_label->text()) || shape == m_noServerDigitsFor) {
         drop();
         return;
     }
-    const QList<Place> places = m_drawing.digitPlaces();
+    const QList<Place> places = m_drawing.places();
     std::optional<DigitCells> cells;
     if (!places.isEmpty() && size_t(places.size()) <= maxPlaces && fitsWindow())
         cells = drawCells(places);

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -44,25 +45,20 @@ public:
         std::pair<int, int> reach;
     };
 
-    // What the label tells of its own drawing.
-    class Drawing
+    // What the label tells of its own drawing, asked while the pictures are made.
+    struct Drawing
     {
-    public:
         // Whether the label draws this text itself (and so can swap its digits).
-        virtual bool drawsItself(const QString &text) const = 0;
+        std::function<bool(const QString &text)> drawsText;
         // The digit places of the label's text, in order; empty where a digit's glyph cannot
         // take another's place at one of them.
-        virtual QList<Place> digitPlaces() const = 0;
-        // Until paintOwnText(), the label paints this text (its own with other digits) instead
-        // of its own; false where it cannot.
-        virtual bool paintNextWith(const QString &text) = 0;
-        virtual void paintOwnText() = 0;
-
-    protected:
-        ~Drawing() = default;
+        std::function<QList<Place>()> places;
+        // From now on the label paints this text (its own with other digits) instead of its
+        // own, or its own again for an empty one; false where it cannot.
+        std::function<bool(const QString &text)> paintInstead;
     };
 
-    ServerDigits(QLabel *label, Drawing &drawing);
+    ServerDigits(QLabel *label, Drawing drawing);
     ~ServerDigits() override;
 
     // The hooks the label calls.
@@ -89,7 +85,7 @@ private:
     void showAll();
 
     QLabel *m_label;
-    Drawing &m_drawing;
+    Drawing m_drawing;
     std::unique_ptr<ServerCanvas> m_canvas;
     std::unique_ptr<DigitCells> m_cells;
     // Per digit place, its character in the text.

@@ -42,7 +42,7 @@ private:
     bool m_wasHeld;
 };
 
-const QString digits = QStringLiteral("0123456789");
+const QString allDigits = QStringLiteral("0123456789");
 
 bool isDigit(QChar c)
 {
@@ -55,8 +55,8 @@ QList<quint32> interchangeableDigits(const QRawFont &font)
 {
     if (!font.isValid() || !font.fontTable("kern").isEmpty() || !font.fontTable("GPOS").isEmpty())
         return {};
-    const QList<quint32> glyphs = font.glyphIndexesForString(digits);
-    if (glyphs.size() != digits.size() || glyphs.contains(0u))
+    const QList<quint32> glyphs = font.glyphIndexesForString(allDigits);
+    if (glyphs.size() != allDigits.size() || glyphs.contains(0u))
         return {};
     const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
     for (const QPointF &advance : advances) {
@@ -70,6 +70,9 @@ QList<quint32> interchangeableDigits(const QRawFont &font)
 
 TickerLabel::TickerLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
+    , m_serverDigits(this, {[this](const QString &shown) { return drawsItself(shown); },
+                            [this] { return digitPlaces(); },
+                            [this](const QString &shown) { return setVariant(shown); }})
 {
     setTextFormat(Qt::PlainText);
 }
@@ -316,13 +319,8 @@ QList<ServerDigits::Place> TickerLabel::digitPlaces() const
     return places;
 }
 
-bool TickerLabel::paintNextWith(const QString &text)
+bool TickerLabel::setVariant(const QString &text)
 {
-    m_variant = withDigits(line(), text);
-    return m_variant != nullptr;
-}
-
-void TickerLabel::paintOwnText()
-{
-    m_variant.reset();
+    m_variant = text.isEmpty() ? nullptr : withDigits(line(), text);
+    return text.isEmpty() || m_variant;
 }

@@ -18,7 +18,7 @@
 // style's plain text, and it is a QLabel to everyone else: its text, its font, its size hint and
 // what a screen reader reads. A label with a margin, an indent, a mnemonic, more than one line
 // or right-to-left text is drawn and repainted by QLabel itself.
-class TickerLabel : public QLabel, private ServerDigits::Drawing
+class TickerLabel : public QLabel
 {
     Q_OBJECT
 
@@ -59,14 +59,13 @@ private:
     QPointF lineOrigin(const Line &line) const;
     QRect changedArea(const Line &from, const Line &to) const;
 
-    // What the server's digits ask of the label.
-    bool drawsItself(const QString &text) const override;
-    QList<ServerDigits::Place> digitPlaces() const override;
-    bool paintNextWith(const QString &text) override;
-    void paintOwnText() override;
+    bool drawsItself(const QString &text) const;
+    // What the server's digits ask of the label (ServerDigits::Drawing).
+    QList<ServerDigits::Place> digitPlaces() const;
+    bool setVariant(const QString &text);
 
     mutable std::unique_ptr<Line> m_line;
     // A line painted instead of the label's own, while the server's pictures are drawn.
     std::unique_ptr<Line> m_variant;
-    ServerDigits m_serverDigits{this, *this};
+    ServerDigits m_serverDigits;
 };
