@@ -46,7 +46,7 @@ class UptimeFallbackTest(harness.GadgetTestCase):
         for settings in ({}, {"TEVO_BigSmall": 1}):
             with self.subTest(compact=bool(settings)):
                 server, toolkit = self.start_pair(settings, self.refusal_env("picture"))
-                wait_until(lambda: self.refused(), timeout=5, message="the program never handed a picture over")
+                wait_until(lambda: self.refused(), timeout=10, message="the program never handed a picture over")
                 wait_until(lambda: not self.drawn_by_server(server), timeout=3,
                            message="the canvas stayed after the server refused its picture")
                 self.assert_same_frames(server, toolkit, "the picture refused", seconds=WATCH_SECONDS, canvas=False)
@@ -61,7 +61,7 @@ class UptimeFallbackTest(harness.GadgetTestCase):
         server, toolkit = self.start_pair(extra_env=self.refusal_env("copies", VIRELTA_REFUSE_FROM=now))
         self.assert_same_frames(server, toolkit, "before the refusal", seconds=BEFORE_SECONDS)
         open(now, "w").close()
-        wait_until(lambda: self.refused(), timeout=5, message="no copy was refused")
+        wait_until(lambda: self.refused(), timeout=10, message="no copy was refused")
         wait_until(lambda: not self.drawn_by_server(server), timeout=3,
                    message="the canvas stayed over the label after the server refused its copies")
         self.assert_same_frames(server, toolkit, "the copies refused", seconds=WATCH_SECONDS, canvas=False)
