@@ -40,7 +40,7 @@ STEPS = [
     ("  label text set (ticker)", "TickerLabel::setTicked(QString const&)"),
     ("  text layout (ticker)", "TickerLabel::layOut(QString const&) const"),
     ("  digits replaced (ticker)", "TickerLabel::withDigits(TickerLabel::Line const&, QString const&) const"),
-    ("  digits shown by the server (ticker)", "TickerLabel::showServerDigits(QString const&)"),
+    ("  digits shown by the server (ticker)", "ServerDigits::show(QString const&, QString const&)"),
     ("    copies to the X server", "ServerCanvas::show(QRect const&, QPoint const&)"),
     ("    flush to the X server", "ServerCanvas::flush()"),
     ("repaint and flush", "QWidgetRepaintManager::paintAndFlush()"),

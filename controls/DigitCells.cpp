@@ -30,76 +30,95 @@ bool differOutside(const QImage &a, const QImage &b, int left, int right)
 
 std::optional<DigitCells> DigitCells::find(const QList<std::pair<int, int>> &reach, const Draw &draw)
 {
-    const int places = int(reach.size());
-    const QImage asDrawn = draw(QList<int>(places, -1));
+    const QImage asDrawn = draw(QList<int>(reach.size(), -1));
     const QImage::Format format = asDrawn.format();
-    if (places == 0 || asDrawn.isNull()
+    if (reach.isEmpty() || asDrawn.isNull()
         || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied))
         return std::nullopt;
-    const int width = asDrawn.width();
-    const int height = asDrawn.height();
+    DigitCells cells;
+    if (!cells.cutIntoColumns(reach, asDrawn.size()))
+        return std::nullopt;
+    cells.layOutPicture(asDrawn);
+    if (!cells.drawPlaceCells(reach, draw, asDrawn) || !cells.drawPairCells(reach.size(), draw, asDrawn))
+        return std::nullopt;
+    return cells;
+}
 
+bool DigitCells::cutIntoColumns(const QList<std::pair<int, int>> &reach, QSize lineSize)
+{
     // Cut the line where a place's reach begins or ends; each piece is decided by the places
     // that reach it.
-    std::set<int> cuts{0, width};
+    std::set<int> cuts{0, lineSize.width()};
     for (const auto &[left, right] : reach) {
-        if (left < 0 || right > width || left >= right)
-            return std::nullopt;
+        if (left < 0 || right > lineSize.width() || left >= right)
+            return false;
         cuts.insert(left);
         cuts.insert(right);
     }
-    DigitCells cells;
     for (auto it = cuts.begin(); std::next(it) != cuts.end(); ++it) {
         const int left = *it, right = *std::next(it);
         QList<int> by;
-        for (int p = 0; p < places; ++p) {
+        for (int p = 0; p < reach.size(); ++p) {
             if (reach[p].first <= left && right <= reach[p].second)
                 by.append(p);
         }
         if (by.size() > 2)
-            return std::nullopt;
+            return false;
         if (by.isEmpty())
             continue;
-        Column column{QRect(left, 0, right - left, height), by.front(), by.size() > 1 ? by.back() : -1, 0};
-        Column *last = cells.m_columns.isEmpty() ? nullptr : &cells.m_columns.last();
-        if (last && last->first == column.first && last->second == column.second
-            && last->area.right() + 1 == left)
+        Column column{QRect(left, 0, right - left, lineSize.height()), by.front(), by.size() > 1 ? by.back() : -1, 0};
+        Column *last = m_columns.isEmpty() ? nullptr : &m_columns.last();
+        if (last && last->first == column.first && last->second == column.second && last->area.right() + 1 == left)
             last->area.setRight(right - 1);
         else
-            cells.m_columns.append(column);
+            m_columns.append(column);
     }
+    return true;
+}
 
-    // Each column's cells, one for each digit of its place or each pair of its two places'.
-    int pictureWidth = width;
+void DigitCells::layOutPicture(const QImage &asDrawn)
+{
+    // The line at the top; under it each column's cells, one for each digit of its place or
+    // each pair of its two places'.
+    const int height = asDrawn.height();
+    int pictureWidth = asDrawn.width();
     int top = height;
-    for (Column &column : cells.m_columns) {
+    for (Column &column : m_columns) {
         column.top = top;
         top += height;
         const int count = column.second < 0 ? digitCount : digitCount * digitCount;
         pictureWidth = std::max(pictureWidth, column.area.width() * count);
     }
-    cells.m_line = QRect(0, 0, width, height);
-    cells.m_picture = QImage(pictureWidth, top, format);
-    cells.m_picture.fill(0);
-    copyPixels(asDrawn, cells.m_line, cells.m_picture, QPoint(0, 0));
+    m_line = asDrawn.rect();
+    m_picture = QImage(pictureWidth, top, asDrawn.format());
+    m_picture.fill(0);
+    copyPixels(asDrawn, m_line, m_picture, QPoint(0, 0));
+}
 
+bool DigitCells::drawPlaceCells(const QList<std::pair<int, int>> &reach, const Draw &draw, const QImage &asDrawn)
+{
     // One drawing at a time: each is checked and its cells taken at once.
-    for (int p = 0; p < places; ++p) {
+    for (int p = 0; p < reach.size(); ++p) {
         for (int d = 0; d < digitCount; ++d) {
-            QList<int> digits(places, -1);
+            QList<int> digits(reach.size(), -1);
             digits[p] = d;
             const QImage drawn = draw(digits);
             // A place's digits must change nothing it is said not to reach.
-            if (drawn.size() != asDrawn.size() || drawn.format() != format
+            if (drawn.size() != asDrawn.size() || drawn.format() != asDrawn.format()
                 || differOutside(drawn, asDrawn, reach[p].first, reach[p].second))
-                return std::nullopt;
-            for (const Column &column : std::as_const(cells.m_columns)) {
+                return false;
+            for (const Column &column : std::as_const(m_columns)) {
                 if (column.first == p && column.second < 0)
-                    copyPixels(drawn, column.area, cells.m_picture, cells.cell(column, d).topLeft());
+                    copyPixels(drawn, column.area, m_picture, cell(column, d).topLeft());
             }
         }
     }
-    for (const Column &column : std::as_const(cells.m_columns)) {
+    return true;
+}
+
+bool DigitCells::drawPairCells(qsizetype places, const Draw &draw, const QImage &asDrawn)
+{
+    for (const Column &column : std::as_const(m_columns)) {
         if (column.second < 0)
             continue;
         for (int d = 0; d < digitCount; ++d) {
@@ -108,13 +127,13 @@ std::optional<DigitCells> DigitCells::find(const QList<std::pair<int, int>> &rea
                 digits[column.first] = d;
                 digits[column.second] = e;
                 const QImage drawn = draw(digits);
-                if (drawn.size() != asDrawn.size() || drawn.format() != format)
-                    return std::nullopt;
-                copyPixels(drawn, column.area, cells.m_picture, cells.cell(column, d, e).topLeft());
+                if (drawn.size() != asDrawn.size() || drawn.format() != asDrawn.format())
+                    return false;
+                copyPixels(drawn, column.area, m_picture, cell(column, d, e).topLeft());
             }
         }
     }
-    return cells;
+    return true;
 }
 
 QRect DigitCells::cell(const Column &column, int first, int second) const

@@ -45,6 +45,12 @@ public:
     QRect cell(const Column &column, int first, int second = -1) const;
 
 private:
+    // The steps of find(), in order.
+    bool cutIntoColumns(const QList<std::pair<int, int>> &reach, QSize lineSize);
+    void layOutPicture(const QImage &asDrawn);
+    bool drawPlaceCells(const QList<std::pair<int, int>> &reach, const Draw &draw, const QImage &asDrawn);
+    bool drawPairCells(qsizetype places, const Draw &draw, const QImage &asDrawn);
+
     QImage m_picture;
     QRect m_line;
     QList<Column> m_columns;

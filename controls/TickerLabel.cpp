@@ -1,8 +1,5 @@
 #include "controls/TickerLabel.h"
 
-#include "controls/DigitCells.h"
-#include "platform/ServerCanvas.h"
-
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,11 +8,8 @@
 #include <QTextLine>
 
 #include <QHideEvent>
-#include <QMetaObject>
 
-#include <bitset>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -27,9 +21,6 @@ constexpr qreal overhangPerLineHeight = 0.25;
 constexpr qreal unwrappedLineWidth = 0x01000000;
 // How far a glyph's antialiased edge may reach beyond its outline, in device pixels.
 constexpr int glyphEdgePixels = 1;
-// The most digit places the server's pictures serve (the uptime has eight at most); a line of
-// more keeps the toolkit's repaint.
-constexpr size_t maxServerPlaces = 16;
 
 // Holds the label's updates while its text is set: QLabel would mark the whole label dirty
 // for a change of one digit.
@@ -51,7 +42,7 @@ private:
     bool m_wasHeld;
 };
 
-const QString digits = QStringLiteral("0123456789");
+const QString allDigits = QStringLiteral("0123456789");
 
 bool isDigit(QChar c)
 {
@@ -64,8 +55,8 @@ QList<quint32> interchangeableDigits(const QRawFont &font)
 {
     if (!font.isValid() || !font.fontTable("kern").isEmpty() || !font.fontTable("GPOS").isEmpty())
         return {};
-    const QList<quint32> glyphs = font.glyphIndexesForString(digits);
-    if (glyphs.size() != digits.size() || glyphs.contains(0u))
+    const QList<quint32> glyphs = font.glyphIndexesForString(allDigits);
+    if (glyphs.size() != allDigits.size() || glyphs.contains(0u))
         return {};
     const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
     for (const QPointF &advance : advances) {
@@ -79,6 +70,9 @@ QList<quint32> interchangeableDigits(const QRawFont &font)
 
 TickerLabel::TickerLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
+    , m_serverDigits(this, {[this](const QString &shown) { return drawsItself(shown); },
+                            [this] { return digitPlaces(); },
+                            [this](const QString &shown) { return setVariant(shown); }})
 {
     setTextFormat(Qt::PlainText);
 }
@@ -97,13 +91,17 @@ void TickerLabel::setTicked(const QString &text)
     if (text == QLabel::text())
         return;
     if (!drawsItself(text) || !drawsItself(QLabel::text())) {
-        dropServerDigits();
+        m_serverDigits.drop();
         m_line.reset();
         setText(text);
         return;
     }
-    if (showServerDigits(text))
+    // The line's glyphs follow the text when the toolkit next draws it.
+    if (m_serverDigits.show(QLabel::text(), text)) {
+        const UpdatesHeld held(this);
+        setText(text);
         return;
+    }
     std::unique_ptr<Line> next = withDigits(line(), text);
     if (!next)
         next = layOut(text);
@@ -239,8 +237,7 @@ void TickerLabel::paintEvent(QPaintEvent *event)
 {
     // Whatever the toolkit repaints here (a new colour, font or text, a look switched) lies
     // under the server's canvas: the digits' pictures are drawn anew from it.
-    if (!m_drawing)
-        askForServerDigits();
+    m_serverDigits.painted();
     if (!drawsItself(QLabel::text())) {
         QLabel::paintEvent(event);
         return;
@@ -248,7 +245,7 @@ void TickerLabel::paintEvent(QPaintEvent *event)
     // As QLabel and the style draw a label's plain text, from the layout kept for it.
     QPainter painter(this);
     drawFrame(&painter);
-    const Line &l = m_drawing ? *m_drawing : line();
+    const Line &l = m_variant ? *m_variant : line();
     const QRect r = contentsRect();
     const QPointF origin = lineOrigin(l);
     const QRectF bounds(origin.x(), origin.y(), l.width, l.height);
@@ -264,7 +261,7 @@ void TickerLabel::changeEvent(QEvent *event)
     // The layout holds the font; a new one is laid out again at the next paint.
     if (event->type() == QEvent::FontChange) {
         m_line.reset();
-        dropServerDigits();
+        m_serverDigits.drop();
     }
     QLabel::changeEvent(event);
 }
@@ -273,233 +270,57 @@ void TickerLabel::moveEvent(QMoveEvent *event)
 {
     // Gone before the window is laid out anew (a look switched), so that the server never
     // moves or exposes the window's pixels around a canvas that no longer fits.
-    dropServerDigits();
+    m_serverDigits.drop();
     QLabel::moveEvent(event);
 }
 
 void TickerLabel::resizeEvent(QResizeEvent *event)
 {
-    dropServerDigits();
+    m_serverDigits.drop();
     QLabel::resizeEvent(event);
 }
 
 void TickerLabel::hideEvent(QHideEvent *event)
 {
     // A window shown again is painted again, and the canvas made anew then.
-    dropServerDigits();
+    m_serverDigits.drop();
     QLabel::hideEvent(event);
 }
 
-QRect TickerLabel::deviceArea() const
+QList<ServerDigits::Place> TickerLabel::digitPlaces() const
 {
+    // Each place reaches the columns any of the ten digits' glyphs can touch there, their
+    // antialiased edge included; the pictures are checked against it.
+    const Line &l = line();
+    if (l.glyphOf.size() != l.text.size())
+        return {};
     const qreal ratio = window()->devicePixelRatioF();
-    return QRect(mapTo(window(), QPoint(0, 0)) * ratio, size() * ratio);
-}
-
-bool TickerLabel::coveredByOthers() const
-{
-    // A canvas would hide a control stacked over the label, and keep a stale picture of it.
-    QWidget *top = window();
-    const QRect mine(mapTo(top, QPoint(0, 0)), size());
-    const QList<QWidget *> all = top->findChildren<QWidget *>();
-    for (const QWidget *other : all) {
-        if (other == this || other->isWindow() || !other->isVisible() || other->isAncestorOf(this)
-            || isAncestorOf(other) || !QRect(other->mapTo(top, QPoint(0, 0)), other->size()).intersects(mine))
-            continue;
-        // Above, when under the nearest parent the two share its branch comes later.
-        const QWidget *a = this;
-        while (!a->parentWidget()->isAncestorOf(other))
-            a = a->parentWidget();
-        const QWidget *b = other;
-        while (b->parentWidget() != a->parentWidget())
-            b = b->parentWidget();
-        const QObjectList &siblings = a->parentWidget()->children();
-        if (siblings.indexOf(b) > siblings.indexOf(a))
-            return true;
-    }
-    return false;
-}
-
-QImage TickerLabel::drawnWith(const Line &line)
-{
-    // Drawn by the window's own painting of the label's place, as a repaint there draws it.
-    QWidget *top = window();
-    const qreal ratio = top->devicePixelRatioF();
-    QImage image(size() * ratio, ServerCanvas::pictureFormat);
-    image.setDevicePixelRatio(ratio);
-    m_drawing = &line;
-    top->render(&image, QPoint(0, 0), QRegion(QRect(mapTo(top, QPoint(0, 0)), size())),
-                QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    m_drawing = nullptr;
-    return image;
-}
-
-QString TickerLabel::serverShape() const
-{
-    // What the digits' pictures depend on, besides the label's paintings themselves.
-    return QStringLiteral("%1 %2 %3 %4 %5 %6")
-        .arg(QLabel::text().size())
-        .arg(font().key())
-        .arg(width())
-        .arg(height())
-        .arg(window()->devicePixelRatioF())
-        .arg(palette().cacheKey());
-}
-
-void TickerLabel::askForServerDigits()
-{
-    if (m_serverDigitsAsked || !ServerCanvas::available() || (!m_canvas && m_noServerDigitsFor == serverShape()))
-        return;
-    // After the paint, once the window's pixels are what it now shows.
-    m_serverDigitsAsked = true;
-    QMetaObject::invokeMethod(this, &TickerLabel::makeServerDigits, Qt::QueuedConnection);
-}
-
-QList<std::pair<int, int>> TickerLabel::digitReach(const Line &line, const QList<qsizetype> &places) const
-{
-    // The columns any of the ten digits' glyphs can touch at each place, their antialiased edge
-    // included; the pictures are checked against it.
-    const qreal ratio = window()->devicePixelRatioF();
-    const QPointF origin = lineOrigin(line);
+    const QPointF origin = lineOrigin(l);
     const int width = int(std::round(this->width() * ratio));
-    QList<std::pair<int, int>> reach;
-    for (const qsizetype i : places) {
-        const auto [r, g] = line.glyphOf.at(i);
-        const QRawFont font = line.runs[r].rawFont();
-        const qreal x = origin.x() + line.runs[r].positions().at(g).x();
+    QList<ServerDigits::Place> places;
+    for (qsizetype i = 0; i < l.text.size(); ++i) {
+        if (!isDigit(l.text.at(i)))
+            continue;
+        const auto [r, g] = l.glyphOf.at(i);
+        if (l.digitGlyphs.at(r).isEmpty())
+            return {};
+        const QRawFont font = l.runs[r].rawFont();
+        const qreal x = origin.x() + l.runs[r].positions().at(g).x();
         qreal left = x, right = x;
-        for (const quint32 glyph : line.digitGlyphs.at(r)) {
+        for (const quint32 glyph : l.digitGlyphs.at(r)) {
             const QRectF box = font.boundingRect(glyph);
             left = std::min(left, x + box.left());
             right = std::max(right, x + box.right());
         }
-        reach.append({std::max(0, int(std::floor(left * ratio)) - glyphEdgePixels),
-                      std::min(width, int(std::ceil(right * ratio)) + glyphEdgePixels)});
+        places.append({i,
+                       {std::max(0, int(std::floor(left * ratio)) - glyphEdgePixels),
+                        std::min(width, int(std::ceil(right * ratio)) + glyphEdgePixels)}});
     }
-    return reach;
+    return places;
 }
 
-void TickerLabel::makeServerDigits()
+bool TickerLabel::setVariant(const QString &text)
 {
-    m_serverDigitsAsked = false;
-    QWidget *top = window();
-    const QString text = QLabel::text();
-    const QString shape = serverShape();
-    const qreal ratio = top->devicePixelRatioF();
-    if (!isVisible() || !drawsItself(text) || shape == m_noServerDigitsFor) {
-        dropServerDigits();
-        return;
-    }
-    const Line &l = line();
-    QList<qsizetype> places;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isDigit(text.at(i)))
-            places.append(i);
-    }
-    // Only whole device pixels keep a control's pixels its own; a see-through window's are
-    // mixed by a compositor.
-    const bool fits = ratio == std::round(ratio) && !top->testAttribute(Qt::WA_TranslucentBackground)
-                      && QRect(QPoint(0, 0), top->size()).contains(QRect(mapTo(top, QPoint(0, 0)), size()))
-                      && !places.isEmpty() && size_t(places.size()) <= maxServerPlaces
-                      && l.glyphOf.size() == text.size() && !coveredByOthers()
-                      && std::all_of(places.begin(), places.end(),
-                                     [&](qsizetype i) { return !l.digitGlyphs.at(l.glyphOf.at(i).first).isEmpty(); });
-    std::optional<DigitCells> cells;
-    if (fits) {
-        cells = DigitCells::find(digitReach(l, places), [&](const QList<int> &digitAt) {
-            QString variant = text;
-            for (int p = 0; p < digitAt.size(); ++p) {
-                if (digitAt[p] >= 0)
-                    variant[places[p]] = digits.at(digitAt[p]);
-            }
-            const std::unique_ptr<Line> with = withDigits(l, variant);
-            return with ? drawnWith(*with) : QImage();
-        });
-    }
-    if (!cells) {
-        dropServerDigits();
-        m_noServerDigitsFor = shape;
-        return;
-    }
-    if (!m_canvas || !m_canvas->isOver(top, deviceArea())) {
-        m_canvas = ServerCanvas::over(top, deviceArea());
-        if (m_canvas)
-            connect(m_canvas.get(), &ServerCanvas::exposed, this, &TickerLabel::showAllServerDigits);
-    }
-    if (!m_canvas || !m_canvas->setPicture(cells->picture())) {
-        dropServerDigits();
-        m_noServerDigitsFor = shape;
-        return;
-    }
-    // The server holds the picture; the label keeps only where its parts lie.
-    cells->takePicture();
-    m_cells = std::make_unique<DigitCells>(std::move(*cells));
-    m_places = places;
-    showAllServerDigits();
-}
-
-void TickerLabel::dropServerDigits()
-{
-    if (!m_canvas)
-        return;
-    m_canvas.reset();
-    m_cells.reset();
-    m_places.clear();
-    // The window's own pixels beneath kept the digits of when the canvas was made.
-    update();
-}
-
-bool TickerLabel::showServerDigits(const QString &text)
-{
-    if (!m_canvas || !m_cells)
-        return false;
-    if (!m_canvas->isOver(window(), deviceArea())) {
-        dropServerDigits();
-        return false;
-    }
-    const QString old = QLabel::text();
-    if (text.size() != old.size())
-        return false;
-    // Only digits at the digit places may change; the line's glyphs follow when next drawn.
-    std::bitset<maxServerPlaces> changed;
-    qsizetype place = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool isPlace = place < m_places.size() && m_places.at(place) == i;
-        if (text.at(i) != old.at(i)) {
-            if (!isPlace || !isDigit(text.at(i)))
-                return false;
-            changed[size_t(place)] = true;
-        }
-        if (isPlace)
-            ++place;
-    }
-    {
-        const UpdatesHeld held(this);
-        setText(text);
-    }
-    for (const DigitCells::Column &column : m_cells->columns()) {
-        if (changed[size_t(column.first)] || (column.second >= 0 && changed[size_t(column.second)]))
-            showColumn(text, column);
-    }
-    m_canvas->flush();
-    return true;
-}
-
-void TickerLabel::showColumn(const QString &text, const DigitCells::Column &column)
-{
-    const auto digitAt = [&](int place) { return text.at(m_places.at(place)).unicode() - '0'; };
-    const QRect cell = column.second < 0 ? m_cells->cell(column, digitAt(column.first))
-                                         : m_cells->cell(column, digitAt(column.first), digitAt(column.second));
-    m_canvas->show(cell, column.area.topLeft());
-}
-
-void TickerLabel::showAllServerDigits()
-{
-    if (!m_canvas || !m_cells)
-        return;
-    m_canvas->show(m_cells->line(), QPoint(0, 0));
-    const QString text = QLabel::text();
-    for (const DigitCells::Column &column : m_cells->columns())
-        showColumn(text, column);
-    m_canvas->flush();
+    m_variant = text.isEmpty() ? nullptr : withDigits(line(), text);
+    return text.isEmpty() || m_variant;
 }

@@ -10,7 +10,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,10 @@ constexpr quint32 greenMask = 0x00ff00;
 constexpr quint32 blueMask = 0x0000ff;
 constexpr quint8 pictureDepth = 24;
 constexpr quint8 pictureBitsPerPixel = 32;
+// A picture's parts are addressed by the requests' signed 16-bit coordinates.
+constexpr int largestPictureSide = 32767;
+// Unchecked requests whose errors are still recognised as the canvas's own.
+constexpr size_t sentKept = 64;
 
 const xcb_visualtype_t *visualOf(const xcb_setup_t *setup, xcb_visualid_t id, quint8 depth)
 {
@@ -55,6 +61,20 @@ bool takesPictureBytes(xcb_connection_t *c, quint8 depth, xcb_visualid_t visual)
            && v->green_mask == greenMask && v->blue_mask == blueMask;
 }
 
+// Whether the server answered every one of these requests without an error. One round trip for
+// them all: the first check waits for the server, the others are then known.
+bool allTaken(xcb_connection_t *c, const std::vector<xcb_void_cookie_t> &cookies)
+{
+    bool taken = true;
+    for (const xcb_void_cookie_t cookie : cookies) {
+        if (xcb_generic_error_t *error = xcb_request_check(c, cookie)) {
+            std::free(error);
+            taken = false;
+        }
+    }
+    return taken;
+}
+
 } // namespace
 
 struct ServerCanvas::Native : QAbstractNativeEventFilter
@@ -67,12 +87,39 @@ struct ServerCanvas::Native : QAbstractNativeEventFilter
     xcb_pixmap_t picture = 0;
     xcb_gcontext_t gc = 0;
     ServerCanvas *owner = nullptr;
+    // The sequence numbers of the last requests sent unchecked, whose errors come back among
+    // the events: more than a few seconds of ticks, while the server answers in milliseconds.
+    std::array<quint32, sentKept> sent{};
+    size_t sentCount = 0;
+    bool refused = false;
+
+    void track(xcb_void_cookie_t cookie)
+    {
+        sent[sentCount++ % sent.size()] = cookie.sequence;
+    }
+
+    bool isOurs(const xcb_generic_error_t *error) const
+    {
+        const size_t kept = std::min(sentCount, sent.size());
+        return std::find(sent.begin(), sent.begin() + kept, error->full_sequence) != sent.begin() + kept;
+    }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
         if (type != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (event->response_type == 0) {
+            const auto *error = static_cast<const xcb_generic_error_t *>(message);
+            if (!isOurs(error))
+                return false;
+            // Once: the requests still on their way are refused alike.
+            if (!refused) {
+                refused = true;
+                Q_EMIT owner->failed();
+            }
+            return true;
+        }
         if (X11Connection::eventType(event) != XCB_EXPOSE)
             return false;
         const auto *expose = static_cast<const xcb_expose_event_t *>(message);
@@ -86,8 +133,9 @@ struct ServerCanvas::Native : QAbstractNativeEventFilter
 
     void freePicture()
     {
+        // Also after the server refused to make it: the error that would then bring is dropped.
         if (picture)
-            xcb_free_pixmap(c, picture);
+            xcb_discard_reply(c, xcb_free_pixmap_checked(c, picture).sequence);
         picture = 0;
     }
 
@@ -147,7 +195,12 @@ std::unique_ptr<ServerCanvas> ServerCanvas::over(QWidget *topLevel, const QRect 
     }
     native->gc = xcb_generate_id(c);
     const quint32 noExposures[] = {0};
-    xcb_create_gc(c, native->gc, native->window, XCB_GC_GRAPHICS_EXPOSURES, noExposures);
+    const xcb_void_cookie_t gcMade =
+        xcb_create_gc_checked(c, native->gc, native->window, XCB_GC_GRAPHICS_EXPOSURES, noExposures);
+    if (!allTaken(c, {gcMade})) {
+        native->gc = 0;
+        return nullptr;
+    }
     QCoreApplication::instance()->installNativeEventFilter(native.get());
     std::unique_ptr<ServerCanvas> canvas(new ServerCanvas(std::move(native)));
     canvas->m_native->owner = canvas.get();
@@ -164,31 +217,43 @@ ServerCanvas::~ServerCanvas() = default;
 bool ServerCanvas::setPicture(const QImage &picture)
 {
     Native &n = *m_native;
-    if (picture.format() != pictureFormat || picture.isNull())
+    if (picture.format() != pictureFormat || picture.isNull() || picture.width() > largestPictureSide
+        || picture.height() > largestPictureSide || n.refused)
+        return false;
+    // In as many requests as the server's largest request needs; a row longer than that would
+    // break the connection itself.
+    const quint32 rowBytes = quint32(picture.bytesPerLine());
+    const quint32 maxBytes = xcb_get_maximum_request_length(n.c) * 4u - putImageHeaderBytes;
+    if (rowBytes > maxBytes)
         return false;
     n.freePicture();
     n.picture = xcb_generate_id(n.c);
-    xcb_create_pixmap(n.c, pictureDepth, n.picture, n.window, quint16(picture.width()), quint16(picture.height()));
-    // In as many requests as the server's largest request needs.
-    const quint32 rowBytes = quint32(picture.bytesPerLine());
-    const quint32 maxBytes = xcb_get_maximum_request_length(n.c) * 4u - putImageHeaderBytes;
-    const int rowsPerRequest = int(std::max<quint32>(1, maxBytes / rowBytes));
+    std::vector<xcb_void_cookie_t> requests{xcb_create_pixmap_checked(
+        n.c, pictureDepth, n.picture, n.window, quint16(picture.width()), quint16(picture.height()))};
+    const int rowsPerRequest = int(maxBytes / rowBytes);
     for (int y = 0; y < picture.height(); y += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, picture.height() - y);
-        xcb_put_image(n.c, XCB_IMAGE_FORMAT_Z_PIXMAP, n.picture, n.gc, quint16(picture.width()), quint16(rows), 0,
-                      qint16(y), 0, pictureDepth, rowBytes * quint32(rows), picture.constScanLine(y));
+        requests.push_back(xcb_put_image_checked(n.c, XCB_IMAGE_FORMAT_Z_PIXMAP, n.picture, n.gc,
+                                                 quint16(picture.width()), quint16(rows), 0, qint16(y), 0,
+                                                 pictureDepth, rowBytes * quint32(rows), picture.constScanLine(y)));
     }
-    xcb_map_window(n.c, n.window);
+    // Shown only once the server holds all of it: a canvas mapped over no picture would show
+    // the label's old pixels for good.
+    if (!allTaken(n.c, requests)) {
+        n.freePicture();
+        return false;
+    }
+    n.track(xcb_map_window(n.c, n.window));
     return true;
 }
 
 void ServerCanvas::show(const QRect &from, const QPoint &to)
 {
     Native &n = *m_native;
-    if (!n.picture)
+    if (!n.picture || n.refused)
         return;
-    xcb_copy_area(n.c, n.picture, n.window, n.gc, qint16(from.x()), qint16(from.y()), qint16(to.x()), qint16(to.y()),
-                  quint16(from.width()), quint16(from.height()));
+    n.track(xcb_copy_area(n.c, n.picture, n.window, n.gc, qint16(from.x()), qint16(from.y()), qint16(to.x()),
+                          qint16(to.y()), quint16(from.width()), quint16(from.height())));
 }
 
 void ServerCanvas::flush()

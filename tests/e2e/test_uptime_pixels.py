@@ -67,9 +67,13 @@ class UptimePixelsTest(harness.GadgetTestCase):
     def drawn_by_server(self, run):
         return "\n     0x" in self.display.run(["xwininfo", "-children", "-id", str(run.wid)]).stdout
 
-    def assert_same_frames(self, server, toolkit, what, seconds=WATCH_SECONDS):
-        """Every frame of the server's window is one of the toolkit's, over the time watched."""
-        self.assertTrue(self.drawn_by_server(server), "%s: the uptime text is not drawn by the server" % what)
+    def assert_same_frames(self, server, toolkit, what, seconds=WATCH_SECONDS, canvas=True):
+        """Every frame of the server's window is one of the toolkit's, over the time watched;
+        with canvas=False, the first draws without a canvas too (it has fallen back)."""
+        if canvas:
+            self.assertTrue(self.drawn_by_server(server), "%s: the uptime text is not drawn by the server" % what)
+        else:
+            self.assertFalse(self.drawn_by_server(server), "%s: the canvas is still over the label" % what)
         self.assertFalse(self.drawn_by_server(toolkit), "%s: the toolkit's window has a canvas" % what)
         # A frame counts once it is seen twice in a row: a screenshot taken while the server is
         # between two of a tick's copies shows for a moment what neither program draws. The two

@@ -1,4 +1,5 @@
 #include "controls/DigitCells.h"
+#include "tests/doubles/ImageDifference.h"
 
 #include <QtTest>
 
@@ -89,7 +90,7 @@ void tst_DigitCells::showsTheLineAsDrawnForAnyDigits()
     for (int d = 0; d < DigitCells::digitCount; ++d) {
         for (const QList<int> &digits : {QList<int>{d, d, d}, QList<int>{d, 9 - d, (d * 3) % 10},
                                          QList<int>{(d + 1) % 10, d, 9 - d}}) {
-            QCOMPARE(shown(*cells, digits), painter(digits));
+            COMPARE_IMAGES(shown(*cells, digits), painter(digits));
         }
     }
 }

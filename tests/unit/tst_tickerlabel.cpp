@@ -2,6 +2,7 @@
 #include "controls/SingleLineBorder.h"
 #include "controls/TickerLabel.h"
 #include "tests/doubles/FormFixture.h"
+#include "tests/doubles/ImageDifference.h"
 
 #include <QMetaObject>
 #include <QBackingStore>
@@ -155,7 +156,7 @@ void tst_TickerLabel::drawsWhatQLabelDraws()
     fit(ticker, size);
     QCOMPARE(ticker.sizeHint(), plain.sizeHint());
     const QImage expected = rendered(plain);
-    QCOMPARE(rendered(ticker), expected);
+    COMPARE_IMAGES(rendered(ticker), expected);
     // Some text reached the label: not two empty pictures.
     QVERIFY(expected.pixelColor(expected.width() / 2, expected.height() / 2) != QColor(Qt::transparent)
             || expected != QImage(expected.size(), expected.format()));
@@ -204,7 +205,7 @@ void tst_TickerLabel::partialRepaintsLeaveAFullRepaintsPixels()
     const QImage b = onScreen(*fresh.form);
     const QRect both = QRect(QPoint(0, 0), a.size()) & QRect(QPoint(0, 0), b.size());
     QCOMPARE(a.size(), ticking.form->size() * ticking.form->devicePixelRatioF());
-    QCOMPARE(a.copy(both), b.copy(both));
+    COMPARE_IMAGES(a.copy(both), b.copy(both));
 }
 
 void tst_TickerLabel::repaintsOnlyTheChangedCharacters()
