@@ -102,15 +102,27 @@ void printLine(const std::string &line)
     LeaveCriticalSection(&outputLock);
 }
 
+// Marks a call for the watchdog; calls nest, and the outer one is watched again once the inner
+// one has returned.
 class Call
 {
 public:
     explicit Call(const char *name)
+        : m_outerName(currentCall)
+        , m_outerStarted(callStarted)
     {
         currentCall = name;
         callStarted = GetTickCount64();
     }
-    ~Call() { callStarted = 0; }
+    ~Call()
+    {
+        currentCall = m_outerName;
+        callStarted = m_outerStarted;
+    }
+
+private:
+    const char *m_outerName;
+    ULONGLONG m_outerStarted;
 };
 
 std::string utf8(const wchar_t *text, int length)
@@ -235,6 +247,7 @@ std::string nodeFields(HUIANODE node)
 
 std::string windowFields(HWND hwnd)
 {
+    Call call("GetWindowText");
     wchar_t title[256] = {};
     wchar_t className[256] = {};
     GetWindowTextW(hwnd, title, 256);
@@ -366,6 +379,7 @@ DWORD WINAPI work(void *parameter)
     Job &job = *static_cast<Job *>(parameter);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     if (job.command == "windows") {
+        Call call("EnumWindows");
         EnumWindows(listWindow, 0);
     } else if (job.command == "walk") {
         HUIANODE node = nodeOf(job.hwnd);
