@@ -192,11 +192,13 @@ class WindowsAutomationTest(WineTestCase):
         self.assertEqual(run.wait_exit_unasked("Alt+F4", timeout=15), 0)
         self.assert_saved({"TEVO_TorB": "1"})
 
-    # Under Wine the system gives the gadget back its activation when a box closes, so the
-    # toolkit never asks for the focus; Wine leaves the X focus to the window manager, which
-    # gives it to none of the program's windows (it lands on Wine's hidden desktop window), and
-    # the keys are lost. An open fault of ours to mend: the focus return would have to ask for
-    # the focus also where the system already counts the window as active.
+    # Not ours, kept as known: under Wine, as on Windows, the system gives the gadget back its
+    # activation when a box it owns closes, but Wine 8.0 never asks the window manager to
+    # activate a window the manager places (winex11.drv's SetFocus moves the X focus only for
+    # windows it places itself, and it sends no _NET_ACTIVE_WINDOW), and neither openbox nor
+    # IceWM falls back to a window kept out of the taskbar: the X focus goes to the window
+    # manager's own window, and the keys are lost. On Linux the gadget asks for the focus
+    # itself (_NET_ACTIVE_WINDOW), which no Windows call becomes under Wine.
     def keys_reach_the_gadget_after(self, run, what):
         wait_until(lambda: self.active_window() == str(run.wid), timeout=5,
                    message="the gadget is not active after %s: %s" % (what, self.describe_active()))
