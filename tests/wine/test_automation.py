@@ -17,7 +17,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wine_harness import WINE_RUN, WineTestCase, harness, main, wait_until, wine_env  # noqa: E402
+from wine_harness import (SETTINGS_KEY, WINE_RUN, WineTestCase, harness, main, wait_until, wine,  # noqa: E402
+                          wine_env)
 from harness import APP_TITLE, PLATE, TEXT, TEXT_RECT  # noqa: E402
 
 UIA_WALK = os.environ.get("VIRELTA_UIA_WALK")
@@ -29,6 +30,7 @@ WINDOW = 50032
 BUTTON = 50000
 CHECK_BOX = 50002
 TEXT_CONTROL = 50020
+LAMPS = ("オプション", "常に手前に表示")
 # Beyond the client's own limit for one call, so that its watchdog ends a hung call first.
 CLIENT_TIMEOUT = 60
 
@@ -106,18 +108,28 @@ class WindowsAutomationTest(WineTestCase):
         self.wait_ticking(run, "before any walk")
 
     def test_a_walk_reads_the_lamps_and_the_time_and_leaves_the_clock_ticking(self):
-        run = self.launch()
-        status, nodes = self.uia("walk", self.gadget()["hwnd"])
-        self.assertEqual(status, 0, "the walk did not end: %s" % nodes[-1:])
-        self.assertEqual(nodes[0]["Name"], APP_TITLE)
-        children = {node["Name"]: node for node in nodes if node.get("depth") == 1 and node["Name"]}
-        self.assertEqual(children["オプション"]["ControlType"], BUTTON)
-        self.assertEqual(children["常に手前に表示"]["ControlType"], CHECK_BOX)
-        for name in ("オプション", "常に手前に表示"):
-            self.assertIs(children[name]["IsKeyboardFocusable"], True, name)
-        times = [node for name, node in children.items() if TIME.match(name)]
-        self.assertEqual([node["ControlType"] for node in times], [TEXT_CONTROL], "the time's label: %s" % children)
-        self.wait_ticking(run, "after the walk")
+        # In the compact look the lamps are hidden, and a screen reader is not shown them.
+        for look, big_small, lamps in (("framed", "0", {"オプション": BUTTON, "常に手前に表示": CHECK_BOX}),
+                                       ("compact", "1", {})):
+            with self.subTest(look=look):
+                for left in self.runs:
+                    if left.running:
+                        left.kill()
+                wine(self.display.env, "reg", "add", SETTINGS_KEY, "/v", "TEVO_BigSmall", "/t", "REG_SZ",
+                     "/d", big_small, "/f")
+                run = self.launch()
+                status, nodes = self.uia("walk", self.gadget()["hwnd"])
+                self.assertEqual(status, 0, "the walk did not end: %s" % nodes[-1:])
+                self.assertEqual(nodes[0]["Name"], APP_TITLE)
+                children = {node["Name"]: node for node in nodes if node.get("depth") == 1 and node["Name"]}
+                self.assertEqual({name: children[name]["ControlType"] for name in LAMPS if name in children},
+                                 lamps)
+                for name in lamps:
+                    self.assertIs(children[name]["IsKeyboardFocusable"], True, name)
+                times = [node for name, node in children.items() if TIME.match(name)]
+                self.assertEqual([node["ControlType"] for node in times], [TEXT_CONTROL],
+                                 "the time's label: %s" % children)
+                self.wait_ticking(run, "after the walk")
 
     def test_a_bare_qt_window_stays_frozen_after_the_same_walk(self):
         # What Wine 8.0 and Qt do without us: the gadget's guard is what keeps it alive.
