@@ -18,6 +18,8 @@ constexpr UINT serveWaitMs = 1000;
 constexpr wchar_t apartmentWindowClass[] = L"OleMainThreadWndClass";
 constexpr wchar_t serveWindowClass[] = L"VireltaAutomationHangGuard";
 
+// The deadlock was found in Wine's core; on Windows, whose own core the screen readers use
+// every day, the watch would only wake the program for nothing.
 bool underWine()
 {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -104,9 +106,7 @@ struct AutomationHangGuard::Watch : QAbstractNativeEventFilter
     void watch()
     {
         while (WaitForSingleObject(stop, serveEveryMs) == WAIT_TIMEOUT) {
-            DWORD_PTR served = 0;
-            SendMessageTimeoutW(serveWindow, WM_USER, 0, 0, SMTO_NORMAL, serveWaitMs, &served);
-            (void)served;
+            SendMessageTimeoutW(serveWindow, WM_USER, 0, 0, SMTO_NORMAL, serveWaitMs, nullptr);
         }
     }
 };
