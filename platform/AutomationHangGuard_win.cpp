@@ -8,10 +8,14 @@
 
 namespace {
 
-// How often the watch has the user-interface thread serve its waiting COM calls: each call of
-// a screen reader into a child waits about this long. Serving costs nothing when no call
-// waits, and when the thread is merely busy the message reaches it only once it waits.
-constexpr DWORD serveEveryMs = 250;
+// How often the watch has the user-interface thread serve its waiting COM calls. Serving costs
+// nothing when no call waits, and when the thread is merely busy the message reaches it only
+// once it waits. A screen reader's first call into a child waits up to this long.
+constexpr DWORD serveEveryMs = 100;
+// One step of a walk waits so several times over, one after the other: once a serving has
+// found a call waiting, the watch serves this often for a while.
+constexpr DWORD walkServeEveryMs = 5;
+constexpr ULONGLONG walkLastsMs = 2000;
 // How long the sent message waits for a thread that is busy rather than stuck.
 constexpr UINT serveWaitMs = 1000;
 // The window class of the window through which COM hands calls to a single-threaded apartment.
@@ -105,8 +109,15 @@ struct AutomationHangGuard::Watch : QAbstractNativeEventFilter
 
     void watch()
     {
-        while (WaitForSingleObject(stop, serveEveryMs) == WAIT_TIMEOUT) {
-            SendMessageTimeoutW(serveWindow, WM_USER, 0, 0, SMTO_NORMAL, serveWaitMs, nullptr);
+        ULONGLONG walkEnds = 0;
+        DWORD wait = serveEveryMs;
+        while (WaitForSingleObject(stop, wait) == WAIT_TIMEOUT) {
+            DWORD_PTR served = 0;
+            SendMessageTimeoutW(serveWindow, WM_USER, 0, 0, SMTO_NORMAL, serveWaitMs, &served);
+            const ULONGLONG now = GetTickCount64();
+            if (served)
+                walkEnds = now + walkLastsMs;
+            wait = now < walkEnds ? walkServeEveryMs : serveEveryMs;
         }
     }
 };
