@@ -344,9 +344,13 @@ int msaa(HWND hwnd)
     IAccessible *object = nullptr;
     {
         Call call("AccessibleObjectFromWindow");
-        if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                              reinterpret_cast<void **>(&object))) || !object) {
-            printLine("{\"error\":\"AccessibleObjectFromWindow failed\"}");
+        const HRESULT hr = AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                      reinterpret_cast<void **>(&object));
+        if (FAILED(hr) || !object) {
+            char line[96];
+            std::snprintf(line, sizeof line, "{\"error\":\"AccessibleObjectFromWindow failed\",\"hr\":\"0x%08lx\"}",
+                          static_cast<unsigned long>(hr));
+            printLine(line);
             return 1;
         }
     }
@@ -377,7 +381,8 @@ struct Job
 DWORD WINAPI work(void *parameter)
 {
     Job &job = *static_cast<Job *>(parameter);
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    // MSAA's objects come as a screen reader of old takes them, in a single-threaded apartment.
+    CoInitializeEx(nullptr, job.command == "msaa" ? COINIT_APARTMENTTHREADED : COINIT_MULTITHREADED);
     if (job.command == "windows") {
         Call call("EnumWindows");
         EnumWindows(listWindow, 0);
