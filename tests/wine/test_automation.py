@@ -208,8 +208,8 @@ class WindowsAutomationTest(WineTestCase):
     # activation when a box it owns closes, but Wine 8.0 never asks the window manager to
     # activate a window the manager places (winex11.drv's SetFocus moves the X focus only for
     # windows it places itself, and it sends no _NET_ACTIVE_WINDOW), and neither openbox nor
-    # IceWM falls back to a window kept out of the taskbar: the X focus goes to the window
-    # manager's own window, and the keys are lost. On Linux the gadget asks for the focus
+    # IceWM gives it back to the gadget by itself: the X focus goes to the window manager's own
+    # window, and the keys are lost. On Linux the gadget asks for the focus
     # itself (_NET_ACTIVE_WINDOW), which no Windows call becomes under Wine.
     def keys_reach_the_gadget_after(self, run, what):
         wait_until(lambda: self.active_window() == str(run.wid), timeout=5,
