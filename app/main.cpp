@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/JapaneseUi.h"
 #include "controls/Pictures.h"
+#include "platform/AutomationHangGuard.h"
 #include "platform/DisplayEnvironment.h"
 #include "platform/Platform.h"
 #include "platform/ShutdownSignals.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     // The uptime window is a tool window, which Qt does not count: closing the help viewer or
     // the about box would otherwise end the program. It ends through its own shutdown only.
     app.setQuitOnLastWindowClosed(false);
+    AutomationHangGuard automationHangGuard;
     JapaneseUi::installFontSubstitutes();
     JapaneseUi::installTranslations(app);
 
