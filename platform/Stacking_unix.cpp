@@ -1,5 +1,6 @@
 #include "platform/Stacking.h"
 
+#include "platform/DesktopWorkarounds.h"
 #include "platform/X11Connection.h"
 
 #include <QEvent>
@@ -119,23 +120,13 @@ void changeState(QWidget *window, Mapped mapped, NetWmAction action, const char 
     xcb_flush(c);
 }
 
-// weston's XWayland window manager (weston 10) crashes the compositor, and every program of the
-// session with it, when a window is transient for a utility window: our question and about
-// boxes for the gadget. There the gadget is an ordinary window instead; weston then also shows
-// it where XWayland has it (a utility window stood 32 px off, so the menu covered the lamp). No
-// other window manager sees a change.
-const char *const crashesOnTransientsOfUtilities = "Weston WM";
+// The name IceWM gives on _NET_SUPPORTING_WM_CHECK, followed by its version.
+const char *const icewm = "IceWM";
 
-void keepTransientsSafe(xcb_connection_t *c, QWidget *window)
+bool holdsOnTopStateFromMap(xcb_connection_t *c)
 {
-    if (window->windowType() != Qt::Tool || X11Connection::windowManagerName(c) != crashesOnTransientsOfUtilities)
-        return;
-    const xcb_window_t id = existingWindow(window);
-    if (!id)
-        return;
-    const xcb_atom_t normal = X11Connection::atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
-                        1, &normal);
+    return DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateFixedAtMap)
+        && X11Connection::windowManagerName(c).startsWith(icewm);
 }
 
 } // namespace
@@ -151,10 +142,20 @@ void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
             apply();
             return;
         }
-        // Some window managers (IceWM) take an on-top state the window has when it is mapped as
-        // fixed, and no later request takes it off again; asked for once the window is mapped,
-        // the state stays the user's to change. The step runs from the event loop, after the
-        // map request has gone out, so the window manager sees the window first.
+        // The state belongs on the window before it is mapped, which is when its X window
+        // first exists for a window that was never shown.
+        if (!holdsOnTopStateFromMap(X11Connection::get())) {
+            replaceStep(window, pendingOnTopName, [window, onTop] {
+                changeState(window, Mapped::no, onTop ? NetWmAction::add : NetWmAction::remove,
+                            "_NET_WM_STATE_ABOVE", nullptr);
+            });
+            return;
+        }
+        // IceWM takes an on-top state the window has when it is mapped as fixed, and no later
+        // request takes it off again; asked for once the window is mapped, the state stays the
+        // user's to change. The step runs from the event loop, after the map request has gone
+        // out, so the window manager sees the window first.
+        // desktop-workaround: on-top-state-fixed-at-map
         QPointer<QWidget> guarded(window);
         replaceStep(window, pendingOnTopName, [guarded, apply] {
             QTimer::singleShot(0, guarded, [guarded, apply] {
@@ -179,16 +180,11 @@ void SystemWindowStacking::hideFromTaskbar(QWidget *window)
     const auto apply = [window](Mapped mapped) {
         changeState(window, mapped, NetWmAction::add, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
     };
-    xcb_connection_t *c = X11Connection::get();
-    if (!c)
+    if (!X11Connection::get())
         return;
     if (window->testAttribute(Qt::WA_WState_Created)) {
         apply(mappedNow(window));
     } else {
-        // The window's type, like these states, is read when it is mapped.
-        replaceStep(window, pendingTaskbarName, [apply, c, window] {
-            keepTransientsSafe(c, window);
-            apply(Mapped::no);
-        });
+        replaceStep(window, pendingTaskbarName, [apply] { apply(Mapped::no); });
     }
 }

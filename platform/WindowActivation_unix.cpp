@@ -1,5 +1,6 @@
 #include "platform/WindowActivation.h"
 
+#include "platform/DesktopWorkarounds.h"
 #include "platform/InputHintUntilMapped.h"
 #include "platform/X11Connection.h"
 
@@ -35,39 +36,77 @@ xcb_window_t rootActiveWindow(xcb_connection_t *c)
     return active;
 }
 
-// sway's window manager for XWayland, which focuses a new X window unless it takes no input.
-const char *const focusesOnlyWindowsTakingInput = "wlroots wm";
+// The names the window managers that need a workaround give on _NET_SUPPORTING_WM_CHECK.
+const char *const fluxbox = "Fluxbox";
+const char *const swayForXWayland = "wlroots wm"; // sway's window manager for XWayland
+const char *const icewm = "IceWM";                // followed by its version
+const char *const kwin = "KWin";                  // on X11 and for XWayland alike
+const char *const westonForXWayland = "Weston WM";
 
-} // namespace
-
-void WindowActivation::showWithoutFocus(QWidget *window)
+bool windowManagerIs(xcb_connection_t *c, const char *name)
 {
-    // Qt puts the user time of 0 only on the separate user-time window, and deletes the
-    // property from the window itself as it maps it; window managers that read only the window
-    // (IceWM, sway's XWayland) then give the new window the focus. The server is held while
-    // the property goes back on, so the window manager reads it with the map request.
-    window->setAttribute(Qt::WA_ShowWithoutActivating);
-    xcb_connection_t *c = X11Connection::get();
-    if (!c) {
-        window->show();
+    return X11Connection::windowManagerName(c).startsWith(name);
+}
+
+// Qt puts the user time of 0 only on the separate user-time window, and deletes the property
+// from the window itself as it maps it; IceWM and sway's window manager for XWayland read only
+// the window, and give the new window the focus. Put back under the server grab, the property
+// is there when the window manager reads the map request.
+// desktop-workaround: user-time-on-the-window
+void putUserTimeOnTheWindow(xcb_connection_t *c, xcb_window_t id)
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::userTimeOnTheWindow)
+        || !(windowManagerIs(c, icewm) || windowManagerIs(c, swayForXWayland)))
         return;
-    }
-    xcb_grab_server(c);
-    window->show();
-    const auto id = xcb_window_t(window->winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL,
                         32, 1, &noUserTime);
-    // Window managers that ignore the user time (fluxbox, sway) still leave alone a window that
-    // takes no input. Other compositors for XWayland focus the Wayland surface anyway or honour
-    // the user time, and a window held so would leave the X focus behind on the other window.
-    if (!X11Connection::isXWayland())
+}
+
+// fluxbox ignores the user time and focuses every new window that takes input, but leaves
+// alone one that says it takes none. Other window
+// managers (Window Maker, bspwm) do not read the hint again once it is True after the map, so
+// a click would never give the gadget the keyboard there: the hold is for fluxbox alone.
+// desktop-workaround: fluxbox-focuses-new-windows
+void holdInputForFluxbox(xcb_connection_t *c, xcb_window_t id)
+{
+    if (DesktopWorkarounds::enabled(DesktopWorkarounds::fluxboxFocusesNewWindows) && windowManagerIs(c, fluxbox))
         InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped);
-    else if (X11Connection::windowManagerName(c) == focusesOnlyWindowsTakingInput)
+}
+
+// sway focuses every new XWayland window unless it takes no input and offers no
+// WM_TAKE_FOCUS; both come back at the first click.
+// desktop-workaround: sway-focuses-new-xwayland-windows
+void holdInputForSway(xcb_connection_t *c, xcb_window_t id)
+{
+    if (DesktopWorkarounds::enabled(DesktopWorkarounds::swayFocusesNewXWindows) && windowManagerIs(c, swayForXWayland))
         InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::FirstFocus);
-    xcb_ungrab_server(c);
-    // KWin and IceWM mark a new window they did not activate as asking for attention, which
-    // the gadget never does. The request follows the map request, so the window manager
-    // handles it after it took the window in.
+}
+
+// weston's window manager for XWayland (weston 10) crashes the compositor, and every program of
+// the session with it, when a window is transient for a utility window: our question and about
+// boxes for the gadget. There the gadget is an ordinary window instead; weston then also shows
+// it where XWayland has it (a utility window stood 32 px off, so the menu covered the lamp). The
+// type is read with the map request, as the user time is.
+// desktop-workaround: weston-crashes-on-transients-of-utilities
+void keepTransientsSafe(xcb_connection_t *c, const QWidget *window, xcb_window_t id)
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::westonCrashesOnTransientsOfUtilities)
+        || window->windowType() != Qt::Tool || !windowManagerIs(c, westonForXWayland))
+        return;
+    const xcb_atom_t normal = X11Connection::atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
+                        1, &normal);
+}
+
+// KWin and IceWM mark a new window they did not activate as asking for attention, which the
+// gadget never does. The request follows the map request, so the window manager handles it
+// after it took the window in.
+// desktop-workaround: attention-mark-at-start
+void takeBackAttentionMark(xcb_connection_t *c, xcb_window_t id)
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::attentionMarkAtStart)
+        || !(windowManagerIs(c, kwin) || windowManagerIs(c, icewm)))
+        return;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -79,6 +118,30 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     xcb_send_event(c, 0, X11Connection::root(c),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
+}
+
+} // namespace
+
+void WindowActivation::showWithoutFocus(QWidget *window)
+{
+    // A user time of 0 tells the window manager not to activate the window as it maps it; Qt
+    // puts it on for a window shown without activating. The server is held from the map
+    // request until the workarounds' hints are on, so the window manager reads them with it.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    xcb_connection_t *c = X11Connection::get();
+    if (!c) {
+        window->show();
+        return;
+    }
+    xcb_grab_server(c);
+    window->show();
+    const auto id = xcb_window_t(window->winId());
+    keepTransientsSafe(c, window, id);
+    putUserTimeOnTheWindow(c, id);
+    holdInputForFluxbox(c, id);
+    holdInputForSway(c, id);
+    xcb_ungrab_server(c);
+    takeBackAttentionMark(c, id);
     xcb_flush(c);
 }
 
@@ -86,12 +149,13 @@ void WindowActivation::activate(QWidget *window)
 {
     window->activateWindow();
     xcb_connection_t *c = X11Connection::get();
-    if (!c)
+    if (!c || !DesktopWorkarounds::enabled(DesktopWorkarounds::activeWithoutKeyboard))
         return;
     // Some window managers (xfwm4, when the request comes as another of our windows closes)
     // record the window as active but leave the keyboard focus on a window of their own; a
     // click then changes nothing, as the window is active already. The focus is put on the
     // window directly where that is what happened.
+    // desktop-workaround: active-without-keyboard
     QPointer<QWidget> guarded(window);
     QTimer::singleShot(activationSettleMs, window, [guarded, c] {
         if (!guarded || !guarded->isVisible() || guarded->isActiveWindow())
@@ -101,5 +165,22 @@ void WindowActivation::activate(QWidget *window)
             return;
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
         xcb_flush(c);
+    });
+}
+
+void WindowActivation::showAsked(QWidget *window)
+{
+    window->show();
+    if (!X11Connection::get() || !DesktopWorkarounds::enabled(DesktopWorkarounds::openedWindowLeftUnfocused))
+        return;
+    // mutter does not focus a new window that a window kept on top overlaps, as the gadget
+    // often overlaps the help viewer. Where the window is still without the focus once the
+    // window manager has had its say, it asks for it: the request carries the time of the
+    // user's last input, the choice that opened it, so such window managers grant it.
+    // desktop-workaround: opened-window-left-unfocused
+    QPointer<QWidget> guarded(window);
+    QTimer::singleShot(activationSettleMs, window, [guarded] {
+        if (guarded && guarded->isVisible() && !guarded->isActiveWindow())
+            activate(guarded);
     });
 }

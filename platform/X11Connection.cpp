@@ -2,10 +2,8 @@
 
 #include <QGuiApplication>
 #include <QHash>
-#include <QScreen>
 
 #include <algorithm>
-
 #include <cstdlib>
 
 namespace X11Connection {
@@ -99,16 +97,6 @@ void editAtomList(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property,
     }
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32, quint32(current.size()),
                         current.data());
-}
-
-bool isXWayland()
-{
-    // XWayland names its RandR outputs after itself; the extension of its own name came only
-    // with later versions.
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    return std::any_of(screens.cbegin(), screens.cend(), [](const QScreen *screen) {
-        return screen->name().startsWith(QLatin1String("XWAYLAND"));
-    });
 }
 
 } // namespace X11Connection
