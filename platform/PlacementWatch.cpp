@@ -43,6 +43,11 @@ void PlacementWatch::userMoved()
     m_userMoved = true;
 }
 
+void PlacementWatch::setMover(std::function<void(QPoint)> moveTo)
+{
+    m_moveTo = std::move(moveTo);
+}
+
 PlacementSighting PlacementWatch::sighting() const
 {
     // sway centres a new window and weston puts it top left, wherever it asked to be; the
@@ -73,9 +78,9 @@ void PlacementWatch::takeLandingPlace()
     // or the window would open a frame's width off at every session. i3 applies a move asked
     // for once the window is mapped to the window itself, with no frame reserved.
     // desktop-workaround: shifted-by-reserved-frame
-    if (m_asked && shiftedByReservedFrame(*m_asked, *m_landed)
+    if (m_moveTo && m_asked && shiftedByReservedFrame(*m_asked, *m_landed)
         && DesktopWorkarounds::enabled(DesktopWorkarounds::shiftedByReservedFrame))
-        m_window->move(*m_asked);
+        m_moveTo(*m_asked);
     // Long enough for a placement that follows the first frame, short enough that a user
     // hardly moves a window that has just appeared.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {

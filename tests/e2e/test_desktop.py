@@ -28,6 +28,9 @@ OTHER_TITLE = "work"
 OTHER_CLICK = 20  # px in from the other window's lower left corner
 VIEWER_CLOSE = (195, 57)  # the viewer's CLOSE button, below its menu bar
 NOTES = os.environ.get("VIRELTA_DESKTOP_NOTES")
+SESSIONS = 5
+SESSION_DRAGS = ((60, 40), (-60, -40))  # there and back, so five sessions stay on the screen
+OTHER_STORED = (400, 260)  # a second stored place, to tell a desktop that places every window
 
 
 class DesktopTest(Covering, harness.GadgetTestCase):
@@ -172,6 +175,39 @@ class DesktopTest(Covering, harness.GadgetTestCase):
             self.note("opened at %s, not at the stored %s" % (at, STORED))
         self.assertEqual(run.terminate(), 0)
         self.assertEqual(self.saved_place(), STORED, "the stored place was not kept")
+
+    def test_place_over_sessions(self):
+        # Start, drag, close, start again, five times in a row: every start is where the user
+        # left the window, and what is saved is where it stood, with no drift or creep.
+        self.seed_settings(TEVO_Left=STORED[0] * TWIPS_PER_PIXEL, TEVO_Top=STORED[1] * TWIPS_PER_PIXEL)
+        run = self.launch()
+        first = self.settled_geometry(run.wid)[:2]
+        if first != STORED:
+            # Either the window manager shifts the place asked for, or it places every window
+            # itself: then a second stored place opens at the same spot.
+            self.assertEqual(run.terminate(), 0)
+            self.seed_settings(TEVO_Left=OTHER_STORED[0] * TWIPS_PER_PIXEL,
+                               TEVO_Top=OTHER_STORED[1] * TWIPS_PER_PIXEL)
+            run = self.launch()
+            again = self.settled_geometry(run.wid)[:2]
+            if again == first:
+                self.assertEqual(run.terminate(), 0)
+                self.skipTest("places every new window itself, at %s whatever is stored" % (first,))
+            self.fail("asked to open at %s, the window stands at %s" % (OTHER_STORED, again))
+        left = first
+        for session in range(SESSIONS):
+            if session:
+                run = self.launch()
+                at = self.settled_geometry(run.wid)[:2]
+                self.assertEqual(at, left, "session %d opened at %s, the user left the window at %s"
+                                 % (session + 1, at, left))
+            run.drag(PLATE, *SESSION_DRAGS[session % 2])
+            wait_until(lambda: run.geometry()[:2] != left, timeout=5,
+                       message="session %d: the drag did not move the window" % (session + 1))
+            left = self.settled_geometry(run.wid)[:2]
+            self.assertEqual(run.terminate(), 0)
+            self.assertEqual(self.saved_place(), left, "session %d: the window stood at %s, the saved place differs"
+                             % (session + 1, left))
 
     def test_on_top(self):
         if not self.display.supports("_NET_WM_STATE_ABOVE"):
