@@ -13,6 +13,7 @@ const char *const environmentVariable = "VIRELTA_WITHOUT_WORKAROUNDS";
 // Every workaround's name, for telling a misspelt one in the variable.
 const char *const known[] = {
     DesktopWorkarounds::fluxboxFocusesNewWindows,
+    DesktopWorkarounds::awesomeFocusesNewClients,
     DesktopWorkarounds::swayFocusesNewXWindows,
     DesktopWorkarounds::userTimeOnTheWindow,
     DesktopWorkarounds::attentionMarkAtStart,
@@ -22,6 +23,8 @@ const char *const known[] = {
     DesktopWorkarounds::placeForcedAtMap,
     DesktopWorkarounds::shiftedByReservedFrame,
     DesktopWorkarounds::onTopStateFixedAtMap,
+    DesktopWorkarounds::focusedWithoutKeyboard,
+    DesktopWorkarounds::onTopStateIgnoredAtMap,
 };
 
 QList<QByteArray> readSwitchedOff()

@@ -10,6 +10,8 @@ namespace DesktopWorkarounds {
 
 // fluxbox focuses every new window that takes input: the input hint is False until mapped.
 inline constexpr char fluxboxFocusesNewWindows[] = "fluxbox-focuses-new-windows";
+// awesome focuses every new client that takes input or offers WM_TAKE_FOCUS.
+inline constexpr char awesomeFocusesNewClients[] = "awesome-focuses-new-clients";
 // sway focuses every new X window that takes input or offers WM_TAKE_FOCUS.
 inline constexpr char swayFocusesNewXWindows[] = "sway-focuses-new-xwayland-windows";
 // IceWM and sway read the user time only on the window itself, where Qt deletes it.
@@ -29,6 +31,11 @@ inline constexpr char shiftedByReservedFrame[] = "shifted-by-reserved-frame";
 
 // IceWM holds on to an on-top state a window is mapped with, whatever the user asks later.
 inline constexpr char onTopStateFixedAtMap[] = "on-top-state-fixed-at-map";
+
+// bspwm counts a lone window it did not focus as focused, and a click on it then changes nothing.
+inline constexpr char focusedWithoutKeyboard[] = "focused-without-keyboard";
+// bspwm ignores the on-top state a window is mapped with.
+inline constexpr char onTopStateIgnoredAtMap[] = "on-top-state-ignored-at-map";
 
 // Whether the named workaround may apply: not when VIRELTA_WITHOUT_WORKAROUNDS names it. The
 // variable is read once; an unknown name in it is reported, as a misspelt one would leave the

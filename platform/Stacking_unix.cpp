@@ -129,6 +129,42 @@ bool holdsOnTopStateFromMap(xcb_connection_t *c)
         && X11Connection::windowManagerName(c).startsWith(icewm);
 }
 
+const char *const bspwm = "bspwm";
+
+bool ignoresOnTopStateAtMap(xcb_connection_t *c)
+{
+    return DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateIgnoredAtMap)
+        && X11Connection::windowManagerName(c) == bspwm;
+}
+
+// Runs a step once, when the window is first exposed: mapped, so the window manager has taken
+// it in.
+class AtFirstExpose final : public QObject
+{
+public:
+    AtFirstExpose(QWindow *window, std::function<void()> step)
+        : QObject(window)
+        , m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && m_step) {
+            const std::function<void()> step = std::move(m_step);
+            m_step = nullptr;
+            deleteLater();
+            step();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
 } // namespace
 
 void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
@@ -144,10 +180,17 @@ void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
         }
         // The state belongs on the window before it is mapped, which is when its X window
         // first exists for a window that was never shown.
-        if (!holdsOnTopStateFromMap(X11Connection::get())) {
-            replaceStep(window, pendingOnTopName, [window, onTop] {
+        xcb_connection_t *c = X11Connection::get();
+        if (!holdsOnTopStateFromMap(c)) {
+            const bool askAgain = ignoresOnTopStateAtMap(c);
+            replaceStep(window, pendingOnTopName, [window, onTop, apply, askAgain] {
                 changeState(window, Mapped::no, onTop ? NetWmAction::add : NetWmAction::remove,
                             "_NET_WM_STATE_ABOVE", nullptr);
+                // bspwm shows the state a window is mapped with but does not act on it; it
+                // does act on the request, once it has taken the window in.
+                // desktop-workaround: on-top-state-ignored-at-map
+                if (askAgain && window->windowHandle())
+                    new AtFirstExpose(window->windowHandle(), apply);
             });
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/DesktopWorkarounds.h"
 #include "platform/InputHintUntilMapped.h"
+#include "platform/KeyboardAtPress.h"
 #include "platform/X11Connection.h"
 
 #include <QPointer>
@@ -41,6 +42,7 @@ const char *const fluxbox = "Fluxbox";
 const char *const swayForXWayland = "wlroots wm"; // sway's window manager for XWayland
 const char *const icewm = "IceWM";                // followed by its version
 const char *const kwin = "KWin";                  // on X11 and for XWayland alike
+const char *const awesome = "awesome";
 const char *const westonForXWayland = "Weston WM";
 
 bool windowManagerIs(xcb_connection_t *c, const char *name)
@@ -70,7 +72,7 @@ void putUserTimeOnTheWindow(xcb_connection_t *c, xcb_window_t id)
 void holdInputForFluxbox(xcb_connection_t *c, xcb_window_t id)
 {
     if (DesktopWorkarounds::enabled(DesktopWorkarounds::fluxboxFocusesNewWindows) && windowManagerIs(c, fluxbox))
-        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped);
+        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped, InputHintUntilMapped::TakeFocus::kept);
 }
 
 // sway focuses every new XWayland window unless it takes no input and offers no
@@ -79,7 +81,21 @@ void holdInputForFluxbox(xcb_connection_t *c, xcb_window_t id)
 void holdInputForSway(xcb_connection_t *c, xcb_window_t id)
 {
     if (DesktopWorkarounds::enabled(DesktopWorkarounds::swayFocusesNewXWindows) && windowManagerIs(c, swayForXWayland))
-        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::FirstFocus);
+        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::FirstFocus,
+                                   InputHintUntilMapped::TakeFocus::withheld);
+}
+
+// awesome's default rules focus every new client that is focusable (awful.client.focus.filter,
+// awful/client/focus.lua in awesome 4.3), which is one that takes input or offers
+// WM_TAKE_FOCUS (luaA_client_get_focusable, objects/client.c), and awesome reads no user
+// time. It reads both hints again when they change (property_handle_wm_hints and
+// property_handle_wm_protocols, property.c), so they come back once the window is mapped.
+// desktop-workaround: awesome-focuses-new-clients
+void holdInputForAwesome(xcb_connection_t *c, xcb_window_t id)
+{
+    if (DesktopWorkarounds::enabled(DesktopWorkarounds::awesomeFocusesNewClients) && windowManagerIs(c, awesome))
+        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped,
+                                   InputHintUntilMapped::TakeFocus::withheld);
 }
 
 // weston's window manager for XWayland (weston 10) crashes the compositor, and every program of
@@ -96,6 +112,16 @@ void keepTransientsSafe(xcb_connection_t *c, const QWidget *window, xcb_window_t
     const xcb_atom_t normal = X11Connection::atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
                         1, &normal);
+}
+
+// A window bspwm did not focus as it mapped it, alone on its desktop, never gets the keyboard
+// from bspwm at a click (KeyboardAtPress); it takes it itself then, where no window has it.
+// Chosen by what is seen at the press, so it does nothing where another window has the focus.
+// desktop-workaround: focused-without-keyboard
+void takeKeyboardWhereNobodyHasIt(xcb_connection_t *c, QWidget *window)
+{
+    if (DesktopWorkarounds::enabled(DesktopWorkarounds::focusedWithoutKeyboard) && window->windowHandle())
+        new KeyboardAtPress(c, window->windowHandle());
 }
 
 // KWin and IceWM mark a new window they did not activate as asking for attention, which the
@@ -139,8 +165,10 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     keepTransientsSafe(c, window, id);
     putUserTimeOnTheWindow(c, id);
     holdInputForFluxbox(c, id);
+    holdInputForAwesome(c, id);
     holdInputForSway(c, id);
     xcb_ungrab_server(c);
+    takeKeyboardWhereNobodyHasIt(c, window);
     takeBackAttentionMark(c, id);
     xcb_flush(c);
 }
