@@ -183,14 +183,19 @@ void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
         xcb_connection_t *c = X11Connection::get();
         if (!holdsOnTopStateFromMap(c)) {
             const bool askAgain = ignoresOnTopStateAtMap(c);
-            replaceStep(window, pendingOnTopName, [window, onTop, apply, askAgain] {
+            replaceStep(window, pendingOnTopName, [window, onTop, askAgain] {
                 changeState(window, Mapped::no, onTop ? NetWmAction::add : NetWmAction::remove,
                             "_NET_WM_STATE_ABOVE", nullptr);
-                // bspwm shows the state a window is mapped with but does not act on it; it
-                // does act on the request, once it has taken the window in.
+                // bspwm puts a window mapped with the state in its layer for windows kept
+                // above, but does not stack it by that layer: a window raised later covers it.
+                // It does restack a window whose layer changes, so once it has taken the
+                // window in, the state is taken off and put back.
                 // desktop-workaround: on-top-state-ignored-at-map
-                if (askAgain && window->windowHandle())
-                    new AtFirstExpose(window->windowHandle(), apply);
+                if (askAgain && onTop && window->windowHandle())
+                    new AtFirstExpose(window->windowHandle(), [window] {
+                        changeState(window, Mapped::yes, NetWmAction::remove, "_NET_WM_STATE_ABOVE", nullptr);
+                        changeState(window, Mapped::yes, NetWmAction::add, "_NET_WM_STATE_ABOVE", nullptr);
+                    });
             });
             return;
         }

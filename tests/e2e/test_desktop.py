@@ -64,7 +64,8 @@ class DesktopTest(Covering, harness.GadgetTestCase):
     def active_window(self):
         out = self.display.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check=False).stdout
         match = re.search(r"window id # (0x[0-9a-f]+)", out)
-        return int(match.group(1), 16) if match else None
+        # 0 is the standard's None: no window is active (bspwm, when it has focused none).
+        return int(match.group(1), 16) or None if match else None
 
     def input_focus(self):
         out = self.display.run(["xdotool", "getwindowfocus"], check=False).stdout.strip()
