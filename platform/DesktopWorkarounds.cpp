@@ -14,6 +14,7 @@ const char *const environmentVariable = "VIRELTA_WITHOUT_WORKAROUNDS";
 const char *const known[] = {
     DesktopWorkarounds::fluxboxFocusesNewWindows,
     DesktopWorkarounds::awesomeFocusesNewClients,
+    DesktopWorkarounds::windowMakerFocusesNewWindows,
     DesktopWorkarounds::swayFocusesNewXWindows,
     DesktopWorkarounds::userTimeOnTheWindow,
     DesktopWorkarounds::attentionMarkAtStart,
@@ -25,6 +26,7 @@ const char *const known[] = {
     DesktopWorkarounds::onTopStateFixedAtMap,
     DesktopWorkarounds::focusedWithoutKeyboard,
     DesktopWorkarounds::onTopStateIgnoredAtMap,
+    DesktopWorkarounds::onTopStateDroppedAtMap,
 };
 
 QList<QByteArray> readSwitchedOff()

@@ -12,6 +12,8 @@ namespace DesktopWorkarounds {
 inline constexpr char fluxboxFocusesNewWindows[] = "fluxbox-focuses-new-windows";
 // awesome focuses every new client that takes input or offers WM_TAKE_FOCUS.
 inline constexpr char awesomeFocusesNewClients[] = "awesome-focuses-new-clients";
+// Window Maker focuses every new window, whatever its hints say.
+inline constexpr char windowMakerFocusesNewWindows[] = "windowmaker-focuses-new-windows";
 // sway focuses every new X window that takes input or offers WM_TAKE_FOCUS.
 inline constexpr char swayFocusesNewXWindows[] = "sway-focuses-new-xwayland-windows";
 // IceWM and sway read the user time only on the window itself, where Qt deletes it.
@@ -36,6 +38,9 @@ inline constexpr char onTopStateFixedAtMap[] = "on-top-state-fixed-at-map";
 inline constexpr char focusedWithoutKeyboard[] = "focused-without-keyboard";
 // bspwm ignores the on-top state a window is mapped with.
 inline constexpr char onTopStateIgnoredAtMap[] = "on-top-state-ignored-at-map";
+
+// Window Maker drops the on-top state a window is mapped with.
+inline constexpr char onTopStateDroppedAtMap[] = "on-top-state-dropped-at-map";
 
 // Whether the named workaround may apply: not when VIRELTA_WITHOUT_WORKAROUNDS names it. The
 // variable is read once; an unknown name in it is reported, as a misspelt one would leave the

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -165,6 +166,34 @@ private:
     std::function<void()> m_step;
 };
 
+// Where the window manager did not take the on-top state the window was mapped with as it should.
+void keepOnTopOnceMapped(QWidget *window)
+{
+    xcb_connection_t *c = X11Connection::get();
+    const xcb_window_t id = existingWindow(window);
+    if (!c || !id)
+        return;
+    // bspwm puts a window mapped with the state in its layer for windows kept above, but does
+    // not stack it by that layer: a window raised later covers it. It does restack a window
+    // whose layer changes, so once it has taken the window in, the state is taken off and put
+    // back.
+    // desktop-workaround: on-top-state-ignored-at-map
+    if (ignoresOnTopStateAtMap(c)) {
+        changeState(window, Mapped::yes, NetWmAction::remove, "_NET_WM_STATE_ABOVE", nullptr);
+        changeState(window, Mapped::yes, NetWmAction::add, "_NET_WM_STATE_ABOVE", nullptr);
+        return;
+    }
+    // Window Maker drops the state a window is mapped with from _NET_WM_STATE and keeps the
+    // window in the normal level; asked for once the window is mapped, it keeps it above. Seen
+    // on the property the window manager has written by the time the window is exposed.
+    // desktop-workaround: on-top-state-dropped-at-map
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateDroppedAtMap))
+        return;
+    const std::vector<xcb_atom_t> states = X11Connection::atomList(c, id, X11Connection::atom(c, "_NET_WM_STATE"));
+    if (std::find(states.begin(), states.end(), X11Connection::atom(c, "_NET_WM_STATE_ABOVE")) == states.end())
+        changeState(window, Mapped::yes, NetWmAction::add, "_NET_WM_STATE_ABOVE", nullptr);
+}
+
 } // namespace
 
 void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
@@ -182,20 +211,11 @@ void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
         // first exists for a window that was never shown.
         xcb_connection_t *c = X11Connection::get();
         if (!holdsOnTopStateFromMap(c)) {
-            const bool askAgain = ignoresOnTopStateAtMap(c);
-            replaceStep(window, pendingOnTopName, [window, onTop, askAgain] {
+            replaceStep(window, pendingOnTopName, [window, onTop] {
                 changeState(window, Mapped::no, onTop ? NetWmAction::add : NetWmAction::remove,
                             "_NET_WM_STATE_ABOVE", nullptr);
-                // bspwm puts a window mapped with the state in its layer for windows kept
-                // above, but does not stack it by that layer: a window raised later covers it.
-                // It does restack a window whose layer changes, so once it has taken the
-                // window in, the state is taken off and put back.
-                // desktop-workaround: on-top-state-ignored-at-map
-                if (askAgain && onTop && window->windowHandle())
-                    new AtFirstExpose(window->windowHandle(), [window] {
-                        changeState(window, Mapped::yes, NetWmAction::remove, "_NET_WM_STATE_ABOVE", nullptr);
-                        changeState(window, Mapped::yes, NetWmAction::add, "_NET_WM_STATE_ABOVE", nullptr);
-                    });
+                if (onTop && window->windowHandle())
+                    new AtFirstExpose(window->windowHandle(), [window] { keepOnTopOnceMapped(window); });
             });
             return;
         }

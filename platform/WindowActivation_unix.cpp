@@ -1,6 +1,7 @@
 #include "platform/WindowActivation.h"
 
 #include "platform/DesktopWorkarounds.h"
+#include "platform/FocusGivenBack.h"
 #include "platform/InputHintUntilMapped.h"
 #include "platform/KeyboardAtPress.h"
 #include "platform/X11Connection.h"
@@ -124,6 +125,42 @@ void takeKeyboardWhereNobodyHasIt(xcb_connection_t *c, QWidget *window)
         new KeyboardAtPress(c, window->windowHandle());
 }
 
+// Window Maker names itself on no property of its check window; its own property on the root
+// window tells it.
+bool windowMakerRuns(xcb_connection_t *c)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, X11Connection::root(c), X11Connection::atom(c, "_WINDOWMAKER_NOTICEBOARD"),
+                         XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool runs = reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) >= 4;
+    std::free(reply);
+    return runs;
+}
+
+xcb_window_t inputFocus(xcb_connection_t *c)
+{
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+    std::free(reply);
+    return focus;
+}
+
+// Window Maker focuses every new window and cannot be told not to (FocusGivenBack), so the
+// focus goes back to where the user had it. Asked with the server held, before Window
+// Maker has seen the map request.
+// desktop-workaround: windowmaker-focuses-new-windows
+void giveFocusBackOnWindowMaker(xcb_connection_t *c, QWidget *window)
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::windowMakerFocusesNewWindows) || !window->windowHandle()
+        || !windowMakerRuns(c))
+        return;
+    const xcb_window_t previous = inputFocus(c);
+    if (previous != XCB_NONE && previous != XCB_INPUT_FOCUS_POINTER_ROOT && previous != X11Connection::root(c))
+        new FocusGivenBack(c, window->windowHandle(), previous);
+}
+
 // KWin and IceWM mark a new window they did not activate as asking for attention, which the
 // gadget never does. The request follows the map request, so the window manager handles it
 // after it took the window in.
@@ -167,6 +204,7 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     holdInputForFluxbox(c, id);
     holdInputForAwesome(c, id);
     holdInputForSway(c, id);
+    giveFocusBackOnWindowMaker(c, window);
     xcb_ungrab_server(c);
     takeKeyboardWhereNobodyHasIt(c, window);
     takeBackAttentionMark(c, id);

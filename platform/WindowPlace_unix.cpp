@@ -7,6 +7,27 @@
 
 #include <cstdlib>
 
+namespace {
+
+// The left and top of the frame the window manager reports around the window, or none.
+QPoint frameTopLeftExtents(xcb_connection_t *c, xcb_window_t id)
+{
+    // _NET_FRAME_EXTENTS: left, right, top, bottom.
+    constexpr quint32 fields = 4;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, X11Connection::atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, fields),
+        nullptr);
+    QPoint extents;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= int(fields * 4)) {
+        const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply));
+        extents = QPoint(int(values[0]), int(values[2]));
+    }
+    std::free(reply);
+    return extents;
+}
+
+} // namespace
+
 QPoint WindowPlace::topLeft(const QWidget *window)
 {
     const QWindow *handle = window->windowHandle();
@@ -24,7 +45,11 @@ QPoint WindowPlace::topLeft(const QWidget *window)
     xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
     const int border = geometry ? geometry->border_width : 0;
     std::free(geometry);
-    const QPoint native(reply->dst_x - border, reply->dst_y - border);
+    // A window manager that frames the window puts the frame where a move asks for (the
+    // standard's north-west gravity): the place is the frame's corner, as far out as the frame
+    // it reports reaches (awesome's border of 1 px).
+    const QPoint frame = frameTopLeftExtents(c, id);
+    const QPoint native(reply->dst_x - border - frame.x(), reply->dst_y - border - frame.y());
     std::free(reply);
     return (QPointF(native) / handle->devicePixelRatio()).toPoint();
 }

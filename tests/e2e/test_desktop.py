@@ -177,12 +177,19 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         self.assertEqual(run.terminate(), 0)
         self.assertEqual(self.saved_place(), STORED, "the stored place was not kept")
 
+    def frame_place(self, run):
+        """Where the window stands as a place is given: its frame's corner, where the window
+        manager reports a frame, else the window's own."""
+        x, y, _, _ = self.settled_geometry(run.wid)
+        left, _, top, _ = self.display.frame_extents(run.wid) or (0, 0, 0, 0)
+        return x - left, y - top
+
     def test_place_over_sessions(self):
         # Start, drag, close, start again, five times in a row: every start is where the user
         # left the window, and what is saved is where it stood, with no drift or creep.
         self.seed_settings(TEVO_Left=STORED[0] * TWIPS_PER_PIXEL, TEVO_Top=STORED[1] * TWIPS_PER_PIXEL)
         run = self.launch()
-        first = self.settled_geometry(run.wid)[:2]
+        first = self.frame_place(run)
         if first != STORED:
             # Either the window manager shifts the place asked for, or it places every window
             # itself: then a second stored place opens at the same spot.
@@ -190,7 +197,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
             self.seed_settings(TEVO_Left=OTHER_STORED[0] * TWIPS_PER_PIXEL,
                                TEVO_Top=OTHER_STORED[1] * TWIPS_PER_PIXEL)
             run = self.launch()
-            again = self.settled_geometry(run.wid)[:2]
+            again = self.frame_place(run)
             if again == first:
                 self.assertEqual(run.terminate(), 0)
                 self.skipTest("places every new window itself, at %s whatever is stored" % (first,))
@@ -199,13 +206,14 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         for session in range(SESSIONS):
             if session:
                 run = self.launch()
-                at = self.settled_geometry(run.wid)[:2]
+                at = self.frame_place(run)
                 self.assertEqual(at, left, "session %d opened at %s, the user left the window at %s"
                                  % (session + 1, at, left))
+            before = run.geometry()[:2]
             run.drag(PLATE, *SESSION_DRAGS[session % 2])
-            wait_until(lambda: run.geometry()[:2] != left, timeout=5,
+            wait_until(lambda: run.geometry()[:2] != before, timeout=5,
                        message="session %d: the drag did not move the window" % (session + 1))
-            left = self.settled_geometry(run.wid)[:2]
+            left = self.frame_place(run)
             self.assertEqual(run.terminate(), 0)
             self.assertEqual(self.saved_place(), left, "session %d: the window stood at %s, the saved place differs"
                              % (session + 1, left))
@@ -251,8 +259,9 @@ class DesktopTest(Covering, harness.GadgetTestCase):
             self.note("a drag by %s ended at %s, not at %s" % (DRAG_BY, at, expected))
         self.assertLessEqual(max(abs(at[0] - expected[0]), abs(at[1] - expected[1])), 8,
                              "the window is at %s after the drag, the pointer's travel ends at %s" % (at, expected))
+        place = self.frame_place(run)
         self.assertEqual(run.terminate(), 0)
-        self.assertEqual(self.saved_place(), at, "the place after the drag was not saved")
+        self.assertEqual(self.saved_place(), place, "the place after the drag was not saved")
 
     def test_menu(self):
         run = self.launch_at_stored_place()
