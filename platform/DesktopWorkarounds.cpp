@@ -25,7 +25,6 @@ const char *const known[] = {
     DesktopWorkarounds::shiftedByReservedFrame,
     DesktopWorkarounds::onTopStateFixedAtMap,
     DesktopWorkarounds::focusedWithoutKeyboard,
-    DesktopWorkarounds::onTopStateIgnoredAtMap,
     DesktopWorkarounds::onTopStateDroppedAtMap,
 };
 

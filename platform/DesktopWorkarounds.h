@@ -36,8 +36,6 @@ inline constexpr char onTopStateFixedAtMap[] = "on-top-state-fixed-at-map";
 
 // bspwm counts a lone window it did not focus as focused, and a click on it then changes nothing.
 inline constexpr char focusedWithoutKeyboard[] = "focused-without-keyboard";
-// bspwm ignores the on-top state a window is mapped with.
-inline constexpr char onTopStateIgnoredAtMap[] = "on-top-state-ignored-at-map";
 
 // Window Maker drops the on-top state a window is mapped with.
 inline constexpr char onTopStateDroppedAtMap[] = "on-top-state-dropped-at-map";

@@ -130,14 +130,6 @@ bool holdsOnTopStateFromMap(xcb_connection_t *c)
         && X11Connection::windowManagerName(c).startsWith(icewm);
 }
 
-const char *const bspwm = "bspwm";
-
-bool ignoresOnTopStateAtMap(xcb_connection_t *c)
-{
-    return DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateIgnoredAtMap)
-        && X11Connection::windowManagerName(c) == bspwm;
-}
-
 // Runs a step once, when the window is first exposed: mapped, so the window manager has taken
 // it in.
 class AtFirstExpose final : public QObject
@@ -173,16 +165,6 @@ void keepOnTopOnceMapped(QWidget *window)
     const xcb_window_t id = existingWindow(window);
     if (!c || !id)
         return;
-    // bspwm puts a window mapped with the state in its layer for windows kept above, but does
-    // not stack it by that layer: a window raised later covers it. It does restack a window
-    // whose layer changes, so once it has taken the window in, the state is taken off and put
-    // back.
-    // desktop-workaround: on-top-state-ignored-at-map
-    if (ignoresOnTopStateAtMap(c)) {
-        changeState(window, Mapped::yes, NetWmAction::remove, "_NET_WM_STATE_ABOVE", nullptr);
-        changeState(window, Mapped::yes, NetWmAction::add, "_NET_WM_STATE_ABOVE", nullptr);
-        return;
-    }
     // Window Maker drops the state a window is mapped with from _NET_WM_STATE and keeps the
     // window in the normal level; asked for once the window is mapped, it keeps it above. Seen
     // on the property the window manager has written by the time the window is exposed.
