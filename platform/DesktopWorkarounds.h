@@ -16,7 +16,7 @@ inline constexpr char awesomeFocusesNewClients[] = "awesome-focuses-new-clients"
 inline constexpr char windowMakerFocusesNewWindows[] = "windowmaker-focuses-new-windows";
 // sway focuses every new X window that takes input or offers WM_TAKE_FOCUS.
 inline constexpr char swayFocusesNewXWindows[] = "sway-focuses-new-xwayland-windows";
-// IceWM and sway read the user time only on the window itself, where Qt deletes it.
+// IceWM reads the user time only on the window itself, where Qt deletes it.
 inline constexpr char userTimeOnTheWindow[] = "user-time-on-the-window";
 // KWin and IceWM mark a new window they did not activate as asking for attention.
 inline constexpr char attentionMarkAtStart[] = "attention-mark-at-start";
@@ -24,7 +24,7 @@ inline constexpr char attentionMarkAtStart[] = "attention-mark-at-start";
 inline constexpr char westonCrashesOnTransientsOfUtilities[] = "weston-crashes-on-transients-of-utilities";
 // xfwm4 records a window as active but keeps the keyboard on a window of its own.
 inline constexpr char activeWithoutKeyboard[] = "active-without-keyboard";
-// mutter leaves a new window unfocused when a window kept on top overlaps it.
+// mutter, marco and JWM leave a new window unfocused when a window kept on top overlaps it.
 inline constexpr char openedWindowLeftUnfocused[] = "opened-window-left-unfocused";
 // sway and weston put a new window where they like: that place is not the user's to save.
 inline constexpr char placeForcedAtMap[] = "place-forced-at-map";

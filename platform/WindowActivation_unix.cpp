@@ -52,14 +52,13 @@ bool windowManagerIs(xcb_connection_t *c, const char *name)
 }
 
 // Qt puts the user time of 0 only on the separate user-time window, and deletes the property
-// from the window itself as it maps it; IceWM and sway's window manager for XWayland read only
-// the window, and give the new window the focus. Put back under the server grab, the property
-// is there when the window manager reads the map request.
+// from the window itself as it maps it; IceWM reads only the window (though it names
+// _NET_WM_USER_TIME_WINDOW as supported), and gives the new window the focus. Put back under
+// the server grab, the property is there when IceWM reads the map request.
 // desktop-workaround: user-time-on-the-window
 void putUserTimeOnTheWindow(xcb_connection_t *c, xcb_window_t id)
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::userTimeOnTheWindow)
-        || !(windowManagerIs(c, icewm) || windowManagerIs(c, swayForXWayland)))
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::userTimeOnTheWindow) || !windowManagerIs(c, icewm))
         return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL,
                         32, 1, &noUserTime);
@@ -239,8 +238,8 @@ void WindowActivation::showAsked(QWidget *window)
     window->show();
     if (!X11Connection::get() || !DesktopWorkarounds::enabled(DesktopWorkarounds::openedWindowLeftUnfocused))
         return;
-    // mutter does not focus a new window that a window kept on top overlaps, as the gadget
-    // often overlaps the help viewer. Where the window is still without the focus once the
+    // mutter, marco and JWM do not focus a new window that a window kept on top overlaps, as
+    // the gadget often overlaps the help viewer. Where the window is still without the focus once the
     // window manager has had its say, it asks for it: the request carries the time of the
     // user's last input, the choice that opened it, so such window managers grant it.
     // desktop-workaround: opened-window-left-unfocused
