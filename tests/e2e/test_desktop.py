@@ -171,7 +171,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
 
     def test_place(self):
         run = self.launch_at_stored_place()
-        at = run.geometry()[:2]
+        at = self.frame_place(run)
         if at != STORED:
             self.note("opened at %s, not at the stored %s" % (at, STORED))
         self.assertEqual(run.terminate(), 0)
