@@ -21,6 +21,8 @@ namespace {
 constexpr xcb_atom_t noAtom = 0;
 const char *const pendingOnTopName = "virelta-pending-on-top";
 const char *const pendingTaskbarName = "virelta-pending-taskbar";
+// How long a window manager gets to write a new window's state after the window appeared.
+constexpr int stateSettleMs = 500;
 
 enum class NetWmAction : quint32 { remove = 0, add = 1 };
 
@@ -167,7 +169,7 @@ void keepOnTopOnceMapped(QWidget *window)
         return;
     // Window Maker drops the state a window is mapped with from _NET_WM_STATE and keeps the
     // window in the normal level; asked for once the window is mapped, it keeps it above. Seen
-    // on the property the window manager has written by the time the window is exposed.
+    // on the property the window manager has written.
     // desktop-workaround: on-top-state-dropped-at-map
     if (!DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateDroppedAtMap))
         return;
@@ -196,8 +198,13 @@ void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
             replaceStep(window, pendingOnTopName, [window, onTop] {
                 changeState(window, Mapped::no, onTop ? NetWmAction::add : NetWmAction::remove,
                             "_NET_WM_STATE_ABOVE", nullptr);
+                // Seen once the window is exposed and again a moment later, as a window manager
+                // may write the property only after the window appeared.
                 if (onTop && window->windowHandle())
-                    new AtFirstExpose(window->windowHandle(), [window] { keepOnTopOnceMapped(window); });
+                    new AtFirstExpose(window->windowHandle(), [window] {
+                        keepOnTopOnceMapped(window);
+                        QTimer::singleShot(stateSettleMs, window, [window] { keepOnTopOnceMapped(window); });
+                    });
             });
             return;
         }
