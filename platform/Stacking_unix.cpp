@@ -160,6 +160,14 @@ private:
     std::function<void()> m_step;
 };
 
+bool offersOnTopState(xcb_connection_t *c)
+{
+    const std::vector<xcb_atom_t> supported =
+        X11Connection::atomList(c, X11Connection::root(c), X11Connection::atom(c, "_NET_SUPPORTED"));
+    return std::find(supported.begin(), supported.end(), X11Connection::atom(c, "_NET_WM_STATE_ABOVE"))
+        != supported.end();
+}
+
 // Where the window manager did not take the on-top state the window was mapped with as it should.
 void keepOnTopOnceMapped(QWidget *window)
 {
@@ -171,7 +179,9 @@ void keepOnTopOnceMapped(QWidget *window)
     // window in the normal level; asked for once the window is mapped, it keeps it above. Seen
     // on the property the window manager has written.
     // desktop-workaround: on-top-state-dropped-at-map
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateDroppedAtMap))
+    // Only where the window manager offers the state at all: weston and sway do not, and
+    // weston 10 takes the request ill.
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateDroppedAtMap) || !offersOnTopState(c))
         return;
     const std::vector<xcb_atom_t> states = X11Connection::atomList(c, id, X11Connection::atom(c, "_NET_WM_STATE"));
     if (std::find(states.begin(), states.end(), X11Connection::atom(c, "_NET_WM_STATE_ABOVE")) == states.end())
