@@ -241,9 +241,9 @@ void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
 
 void SystemWindowStacking::hideFromTaskbar(QWidget *window)
 {
-    // Qt::Tool makes a utility window but sets neither of these. Unlike the on-top state, they
-    // belong on the window before it is mapped, which is when its X window first exists for a
-    // window that was never shown.
+    // Qt::Tool makes a utility window but sets neither of these. They belong on the window
+    // before it is mapped, which is when its X window first exists for a window that was never
+    // shown.
     const auto apply = [window](Mapped mapped) {
         changeState(window, mapped, NetWmAction::add, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
     };
