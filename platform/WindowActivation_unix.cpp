@@ -65,9 +65,9 @@ void putUserTimeOnTheWindow(xcb_connection_t *c, xcb_window_t id)
 }
 
 // fluxbox ignores the user time and focuses every new window that takes input, but leaves
-// alone one that says it takes none. Other window
-// managers (Window Maker, bspwm) do not read the hint again once it is True after the map, so
-// a click would never give the gadget the keyboard there: the hold is for fluxbox alone.
+// alone one that says it takes none, and reads the hint again when it changes. Other window
+// managers (Window Maker, bspwm) do not read it again once it is True after the map, so a click
+// would never give the gadget the keyboard there: the hold is only for those that need it.
 // desktop-workaround: fluxbox-focuses-new-windows
 void holdInputForFluxbox(xcb_connection_t *c, xcb_window_t id)
 {
