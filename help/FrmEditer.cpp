@@ -249,11 +249,9 @@ void FrmEditer::showHelpFile()
     }
     m_Text1->setPlainText(*text);
     setWindowTitle(appTitle() + captionSuffix);
-    show();
-    // The user asked for the viewer and reads or searches it next. Some window managers do
-    // not focus a new window that an always-on-top one overlaps, as the uptime window often
-    // does; the request carries the time of the user's choice, so they grant it.
-    WindowActivation::activate(this);
+    // The user asked for the viewer and reads or searches it next, also where the uptime
+    // window, kept on top, overlaps it.
+    WindowActivation::showAsked(this);
     // Where the platform knows the frame at once, the outer size is made good now; elsewhere
     // when the window manager reports it.
     m_geometry.fitOuterSizeToFrame();

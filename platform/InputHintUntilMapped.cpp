@@ -20,18 +20,20 @@ constexpr int inputField = 1;
 
 } // namespace
 
-InputHintUntilMapped::InputHintUntilMapped(xcb_connection_t *c, xcb_window_t window, Until until)
+InputHintUntilMapped::InputHintUntilMapped(xcb_connection_t *c, xcb_window_t window, Until until,
+                                           TakeFocus takeFocus)
     : m_connection(c)
     , m_window(window)
     , m_until(until)
+    , m_takeFocus(takeFocus)
 {
 }
 
-void InputHintUntilMapped::hold(xcb_connection_t *c, xcb_window_t window, Until until)
+void InputHintUntilMapped::hold(xcb_connection_t *c, xcb_window_t window, Until until, TakeFocus takeFocus)
 {
-    auto *filter = new InputHintUntilMapped(c, window, until);
+    auto *filter = new InputHintUntilMapped(c, window, until, takeFocus);
     filter->setInput(false);
-    if (until == Until::FirstFocus)
+    if (takeFocus == TakeFocus::withheld)
         filter->setTakeFocus(false);
     QCoreApplication::instance()->installNativeEventFilter(filter);
 }
@@ -65,8 +67,9 @@ void InputHintUntilMapped::setTakeFocus(bool offered)
 void InputHintUntilMapped::release(xcb_timestamp_t focusTime)
 {
     setInput(true);
-    if (m_until == Until::FirstFocus) {
+    if (m_takeFocus == TakeFocus::withheld)
         setTakeFocus(true);
+    if (m_until == Until::FirstFocus) {
         // The compositor chose the window, but found it taking no input and left the X focus
         // to it, as the globally active model has it.
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, m_window, focusTime);

@@ -1,5 +1,7 @@
 #include "platform/PlacementWatch.h"
 
+#include "platform/DesktopWorkarounds.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -7,7 +9,20 @@
 #include <QWindow>
 
 namespace {
+
 constexpr int settleMs = 500;
+// More than any frame a window manager reserves around a window: border and title bar.
+constexpr int reservedFrameAtMost = 48;
+
+// Where the window stands a frame's width or so off the place it asked for, as i3 shifts a new
+// floating window by the border and title bar it reserves for it, though it draws none for a
+// window without decorations.
+bool shiftedByReservedFrame(QPoint asked, QPoint landed)
+{
+    const QPoint shift = landed - asked;
+    return shift != QPoint() && qAbs(shift.x()) <= reservedFrameAtMost && qAbs(shift.y()) <= reservedFrameAtMost;
+}
+
 } // namespace
 
 PlacementWatch::PlacementWatch(QWidget *window, std::function<QPoint()> standing)
@@ -28,8 +43,19 @@ void PlacementWatch::userMoved()
     m_userMoved = true;
 }
 
+void PlacementWatch::setMover(std::function<void(QPoint)> moveTo)
+{
+    m_moveTo = std::move(moveTo);
+}
+
 PlacementSighting PlacementWatch::sighting() const
 {
+    // sway centres a new window and weston puts it top left, wherever it asked to be; the
+    // place it landed at is theirs, not the user's to keep. Turned off, every place the window
+    // stands at counts as the user's.
+    // desktop-workaround: place-forced-at-map
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::placeForcedAtMap))
+        return {std::nullopt, std::nullopt, m_standing(), m_userMoved, true};
     return {m_asked, m_landed, m_standing(), m_userMoved, m_settling.hasExpired()};
 }
 
@@ -48,6 +74,13 @@ bool PlacementWatch::eventFilter(QObject *watched, QEvent *event)
 void PlacementWatch::takeLandingPlace()
 {
     m_landed = m_standing();
+    // The place the user sees has to be the place saved and asked for again at the next start,
+    // or the window would open a frame's width off at every session. i3 applies a move asked
+    // for once the window is mapped to the window itself, with no frame reserved.
+    // desktop-workaround: shifted-by-reserved-frame
+    if (m_moveTo && m_asked && shiftedByReservedFrame(*m_asked, *m_landed)
+        && DesktopWorkarounds::enabled(DesktopWorkarounds::shiftedByReservedFrame))
+        m_moveTo(*m_asked);
     // Long enough for a placement that follows the first frame, short enough that a user
     // hardly moves a window that has just appeared.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {

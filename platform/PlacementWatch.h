@@ -35,6 +35,9 @@ public:
     void setAsked(QPoint asked);
     // A move the program made at the user's hand.
     void userMoved();
+    // How to put the window at a place again, where the window manager shifted it off the
+    // place it asked for by a frame it reserved; without one it is left where it landed.
+    void setMover(std::function<void(QPoint)> moveTo);
 
     // What it has seen so far, for StoredPlace::toSave.
     PlacementSighting sighting() const;
@@ -47,6 +50,7 @@ private:
 
     QWidget *m_window;
     std::function<QPoint()> m_standing;
+    std::function<void(QPoint)> m_moveTo;
     std::optional<QPoint> m_asked;
     std::optional<QPoint> m_landed;
     QDeadlineTimer m_settling{0}; // expired unless the window has only just appeared

@@ -1,5 +1,6 @@
 #include "platform/Stacking.h"
 
+#include "platform/DesktopWorkarounds.h"
 #include "platform/X11Connection.h"
 
 #include <QEvent>
@@ -8,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -19,6 +21,8 @@ namespace {
 constexpr xcb_atom_t noAtom = 0;
 const char *const pendingOnTopName = "virelta-pending-on-top";
 const char *const pendingTaskbarName = "virelta-pending-taskbar";
+// How long a window manager gets to write a new window's state after the window appeared.
+constexpr int stateSettleMs = 500;
 
 enum class NetWmAction : quint32 { remove = 0, add = 1 };
 
@@ -119,23 +123,69 @@ void changeState(QWidget *window, Mapped mapped, NetWmAction action, const char 
     xcb_flush(c);
 }
 
-// weston's XWayland window manager (weston 10) crashes the compositor, and every program of the
-// session with it, when a window is transient for a utility window: our question and about
-// boxes for the gadget. There the gadget is an ordinary window instead; weston then also shows
-// it where XWayland has it (a utility window stood 32 px off, so the menu covered the lamp). No
-// other window manager sees a change.
-const char *const crashesOnTransientsOfUtilities = "Weston WM";
+// The name IceWM gives on _NET_SUPPORTING_WM_CHECK, followed by its version.
+const char *const icewm = "IceWM";
 
-void keepTransientsSafe(xcb_connection_t *c, QWidget *window)
+bool holdsOnTopStateFromMap(xcb_connection_t *c)
 {
-    if (window->windowType() != Qt::Tool || X11Connection::windowManagerName(c) != crashesOnTransientsOfUtilities)
-        return;
+    return DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateFixedAtMap)
+        && X11Connection::windowManagerName(c).startsWith(icewm);
+}
+
+// Runs a step once, when the window is first exposed: mapped, so the window manager has taken
+// it in.
+class AtFirstExpose final : public QObject
+{
+public:
+    AtFirstExpose(QWindow *window, std::function<void()> step)
+        : QObject(window)
+        , m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && m_step) {
+            const std::function<void()> step = std::move(m_step);
+            m_step = nullptr;
+            deleteLater();
+            step();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+bool offersOnTopState(xcb_connection_t *c)
+{
+    const std::vector<xcb_atom_t> supported =
+        X11Connection::atomList(c, X11Connection::root(c), X11Connection::atom(c, "_NET_SUPPORTED"));
+    return std::find(supported.begin(), supported.end(), X11Connection::atom(c, "_NET_WM_STATE_ABOVE"))
+        != supported.end();
+}
+
+// Where the window manager did not take the on-top state the window was mapped with as it should.
+void keepOnTopOnceMapped(QWidget *window)
+{
+    xcb_connection_t *c = X11Connection::get();
     const xcb_window_t id = existingWindow(window);
-    if (!id)
+    if (!c || !id)
         return;
-    const xcb_atom_t normal = X11Connection::atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
-                        1, &normal);
+    // Window Maker drops the state a window is mapped with from _NET_WM_STATE and keeps the
+    // window in the normal level; asked for once the window is mapped, it keeps it above. Seen
+    // on the property the window manager has written.
+    // desktop-workaround: on-top-state-dropped-at-map
+    // Only where the window manager offers the state at all: weston and sway do not, and
+    // weston 10 takes the request ill.
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateDroppedAtMap) || !offersOnTopState(c))
+        return;
+    const std::vector<xcb_atom_t> states = X11Connection::atomList(c, id, X11Connection::atom(c, "_NET_WM_STATE"));
+    if (std::find(states.begin(), states.end(), X11Connection::atom(c, "_NET_WM_STATE_ABOVE")) == states.end())
+        changeState(window, Mapped::yes, NetWmAction::add, "_NET_WM_STATE_ABOVE", nullptr);
 }
 
 } // namespace
@@ -151,10 +201,28 @@ void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
             apply();
             return;
         }
-        // Some window managers (IceWM) take an on-top state the window has when it is mapped as
-        // fixed, and no later request takes it off again; asked for once the window is mapped,
-        // the state stays the user's to change. The step runs from the event loop, after the
-        // map request has gone out, so the window manager sees the window first.
+        // The state belongs on the window before it is mapped, which is when its X window
+        // first exists for a window that was never shown.
+        xcb_connection_t *c = X11Connection::get();
+        if (!holdsOnTopStateFromMap(c)) {
+            replaceStep(window, pendingOnTopName, [window, onTop] {
+                changeState(window, Mapped::no, onTop ? NetWmAction::add : NetWmAction::remove,
+                            "_NET_WM_STATE_ABOVE", nullptr);
+                // Seen once the window is exposed and again a moment later, as a window manager
+                // may write the property only after the window appeared.
+                if (onTop && window->windowHandle())
+                    new AtFirstExpose(window->windowHandle(), [window] {
+                        keepOnTopOnceMapped(window);
+                        QTimer::singleShot(stateSettleMs, window, [window] { keepOnTopOnceMapped(window); });
+                    });
+            });
+            return;
+        }
+        // IceWM takes an on-top state the window has when it is mapped as fixed, and no later
+        // request takes it off again; asked for once the window is mapped, the state stays the
+        // user's to change. The step runs from the event loop, after the map request has gone
+        // out, so the window manager sees the window first.
+        // desktop-workaround: on-top-state-fixed-at-map
         QPointer<QWidget> guarded(window);
         replaceStep(window, pendingOnTopName, [guarded, apply] {
             QTimer::singleShot(0, guarded, [guarded, apply] {
@@ -173,22 +241,17 @@ void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
 
 void SystemWindowStacking::hideFromTaskbar(QWidget *window)
 {
-    // Qt::Tool makes a utility window but sets neither of these. Unlike the on-top state, they
-    // belong on the window before it is mapped, which is when its X window first exists for a
-    // window that was never shown.
+    // Qt::Tool makes a utility window but sets neither of these. They belong on the window
+    // before it is mapped, which is when its X window first exists for a window that was never
+    // shown.
     const auto apply = [window](Mapped mapped) {
         changeState(window, mapped, NetWmAction::add, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
     };
-    xcb_connection_t *c = X11Connection::get();
-    if (!c)
+    if (!X11Connection::get())
         return;
     if (window->testAttribute(Qt::WA_WState_Created)) {
         apply(mappedNow(window));
     } else {
-        // The window's type, like these states, is read when it is mapped.
-        replaceStep(window, pendingTaskbarName, [apply, c, window] {
-            keepTransientsSafe(c, window);
-            apply(Mapped::no);
-        });
+        replaceStep(window, pendingTaskbarName, [apply] { apply(Mapped::no); });
     }
 }

@@ -7,8 +7,13 @@ class QWidget;
 namespace WindowActivation {
 
 // Shows a top-level window without taking the keyboard focus from the user's work, on every
-// window manager that honours the standard hints for it.
+// window manager that honours the standard hints for it, and on those that need a workaround
+// for it (docs/desktop-workarounds.md).
 void showWithoutFocus(QWidget *window);
+
+// Shows a window the user has just asked for, which the user works in next: it gets the
+// keyboard focus, also where the window manager would leave it without.
+void showAsked(QWidget *window);
 
 // Asks for the keyboard focus to come back to a window of ours, as the user's next step
 // expects after a window of the program closed.

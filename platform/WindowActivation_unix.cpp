@@ -1,6 +1,9 @@
 #include "platform/WindowActivation.h"
 
+#include "platform/DesktopWorkarounds.h"
+#include "platform/FocusGivenBack.h"
 #include "platform/InputHintUntilMapped.h"
+#include "platform/KeyboardAtPress.h"
 #include "platform/X11Connection.h"
 
 #include <QPointer>
@@ -35,39 +38,137 @@ xcb_window_t rootActiveWindow(xcb_connection_t *c)
     return active;
 }
 
-// sway's window manager for XWayland, which focuses a new X window unless it takes no input.
-const char *const focusesOnlyWindowsTakingInput = "wlroots wm";
+// The names the window managers that need a workaround give on _NET_SUPPORTING_WM_CHECK.
+const char *const fluxbox = "Fluxbox";
+const char *const swayForXWayland = "wlroots wm"; // sway's window manager for XWayland
+const char *const icewm = "IceWM";                // followed by its version
+const char *const kwin = "KWin";                  // on X11 and for XWayland alike
+const char *const awesome = "awesome";
+const char *const westonForXWayland = "Weston WM";
 
-} // namespace
-
-void WindowActivation::showWithoutFocus(QWidget *window)
+bool windowManagerIs(xcb_connection_t *c, const char *name)
 {
-    // Qt puts the user time of 0 only on the separate user-time window, and deletes the
-    // property from the window itself as it maps it; window managers that read only the window
-    // (IceWM, sway's XWayland) then give the new window the focus. The server is held while
-    // the property goes back on, so the window manager reads it with the map request.
-    window->setAttribute(Qt::WA_ShowWithoutActivating);
-    xcb_connection_t *c = X11Connection::get();
-    if (!c) {
-        window->show();
+    return X11Connection::windowManagerName(c).startsWith(name);
+}
+
+// Qt puts the user time of 0 only on the separate user-time window, and deletes the property
+// from the window itself as it maps it; IceWM reads only the window (though it names
+// _NET_WM_USER_TIME_WINDOW as supported), and gives the new window the focus. Put back under
+// the server grab, the property is there when IceWM reads the map request.
+// desktop-workaround: user-time-on-the-window
+void putUserTimeOnTheWindow(xcb_connection_t *c, xcb_window_t id)
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::userTimeOnTheWindow) || !windowManagerIs(c, icewm))
         return;
-    }
-    xcb_grab_server(c);
-    window->show();
-    const auto id = xcb_window_t(window->winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL,
                         32, 1, &noUserTime);
-    // Window managers that ignore the user time (fluxbox, sway) still leave alone a window that
-    // takes no input. Other compositors for XWayland focus the Wayland surface anyway or honour
-    // the user time, and a window held so would leave the X focus behind on the other window.
-    if (!X11Connection::isXWayland())
-        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped);
-    else if (X11Connection::windowManagerName(c) == focusesOnlyWindowsTakingInput)
-        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::FirstFocus);
-    xcb_ungrab_server(c);
-    // KWin and IceWM mark a new window they did not activate as asking for attention, which
-    // the gadget never does. The request follows the map request, so the window manager
-    // handles it after it took the window in.
+}
+
+// fluxbox ignores the user time and focuses every new window that takes input, but leaves
+// alone one that says it takes none, and reads the hint again when it changes. Other window
+// managers (Window Maker, bspwm) do not read it again once it is True after the map, so a click
+// would never give the gadget the keyboard there: the hold is only for those that need it.
+// desktop-workaround: fluxbox-focuses-new-windows
+void holdInputForFluxbox(xcb_connection_t *c, xcb_window_t id)
+{
+    if (DesktopWorkarounds::enabled(DesktopWorkarounds::fluxboxFocusesNewWindows) && windowManagerIs(c, fluxbox))
+        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped, InputHintUntilMapped::TakeFocus::kept);
+}
+
+// sway focuses every new XWayland window unless it takes no input and offers no
+// WM_TAKE_FOCUS; both come back at the first click.
+// desktop-workaround: sway-focuses-new-xwayland-windows
+void holdInputForSway(xcb_connection_t *c, xcb_window_t id)
+{
+    if (DesktopWorkarounds::enabled(DesktopWorkarounds::swayFocusesNewXWindows) && windowManagerIs(c, swayForXWayland))
+        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::FirstFocus,
+                                   InputHintUntilMapped::TakeFocus::withheld);
+}
+
+// awesome's default rules focus every new client that is focusable (awful.client.focus.filter,
+// awful/client/focus.lua in awesome 4.3), which is one that takes input or offers
+// WM_TAKE_FOCUS (luaA_client_get_focusable, objects/client.c), and awesome reads no user
+// time. It reads both hints again when they change (property_handle_wm_hints and
+// property_handle_wm_protocols, property.c), so they come back once the window is mapped.
+// desktop-workaround: awesome-focuses-new-clients
+void holdInputForAwesome(xcb_connection_t *c, xcb_window_t id)
+{
+    if (DesktopWorkarounds::enabled(DesktopWorkarounds::awesomeFocusesNewClients) && windowManagerIs(c, awesome))
+        InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped,
+                                   InputHintUntilMapped::TakeFocus::withheld);
+}
+
+// weston's window manager for XWayland (weston 10) crashes the compositor, and every program of
+// the session with it, when a window is transient for a utility window: our question and about
+// boxes for the gadget. There the gadget is an ordinary window instead; weston then also shows
+// it where XWayland has it (a utility window stood 32 px off, so the menu covered the lamp). The
+// type is read with the map request, as the user time is.
+// desktop-workaround: weston-crashes-on-transients-of-utilities
+void keepTransientsSafe(xcb_connection_t *c, const QWidget *window, xcb_window_t id)
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::westonCrashesOnTransientsOfUtilities)
+        || window->windowType() != Qt::Tool || !windowManagerIs(c, westonForXWayland))
+        return;
+    const xcb_atom_t normal = X11Connection::atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
+                        1, &normal);
+}
+
+// A window bspwm did not focus as it mapped it, alone on its desktop, never gets the keyboard
+// from bspwm at a click (KeyboardAtPress); it takes it itself then, where no window has it.
+// Chosen by what is seen at the press, so it does nothing where another window has the focus.
+// desktop-workaround: focused-without-keyboard
+void takeKeyboardWhereNobodyHasIt(xcb_connection_t *c, QWidget *window)
+{
+    if (DesktopWorkarounds::enabled(DesktopWorkarounds::focusedWithoutKeyboard) && window->windowHandle())
+        new KeyboardAtPress(c, window->windowHandle());
+}
+
+// Window Maker names itself on no property of its check window; its own property on the root
+// window tells it.
+bool windowMakerRuns(xcb_connection_t *c)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, X11Connection::root(c), X11Connection::atom(c, "_WINDOWMAKER_NOTICEBOARD"),
+                         XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool runs = reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) >= 4;
+    std::free(reply);
+    return runs;
+}
+
+xcb_window_t inputFocus(xcb_connection_t *c)
+{
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+    std::free(reply);
+    return focus;
+}
+
+// Window Maker focuses every new window and cannot be told not to (FocusGivenBack), so the
+// focus goes back to where the user had it. Asked with the server held, before Window
+// Maker has seen the map request.
+// desktop-workaround: windowmaker-focuses-new-windows
+void giveFocusBackOnWindowMaker(xcb_connection_t *c, QWidget *window)
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::windowMakerFocusesNewWindows) || !window->windowHandle()
+        || !windowMakerRuns(c))
+        return;
+    const xcb_window_t previous = inputFocus(c);
+    if (previous != XCB_NONE && previous != XCB_INPUT_FOCUS_POINTER_ROOT && previous != X11Connection::root(c))
+        new FocusGivenBack(c, window->windowHandle(), previous);
+}
+
+// KWin and IceWM mark a new window they did not activate as asking for attention, which the
+// gadget never does. The request follows the map request, so the window manager handles it
+// after it took the window in.
+// desktop-workaround: attention-mark-at-start
+void takeBackAttentionMark(xcb_connection_t *c, xcb_window_t id)
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::attentionMarkAtStart)
+        || !(windowManagerIs(c, kwin) || windowManagerIs(c, icewm)))
+        return;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -79,6 +180,33 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     xcb_send_event(c, 0, X11Connection::root(c),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
+}
+
+} // namespace
+
+void WindowActivation::showWithoutFocus(QWidget *window)
+{
+    // A user time of 0 tells the window manager not to activate the window as it maps it; Qt
+    // puts it on for a window shown without activating. The server is held from the map
+    // request until the workarounds' hints are on, so the window manager reads them with it.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    xcb_connection_t *c = X11Connection::get();
+    if (!c) {
+        window->show();
+        return;
+    }
+    xcb_grab_server(c);
+    window->show();
+    const auto id = xcb_window_t(window->winId());
+    keepTransientsSafe(c, window, id);
+    putUserTimeOnTheWindow(c, id);
+    holdInputForFluxbox(c, id);
+    holdInputForAwesome(c, id);
+    holdInputForSway(c, id);
+    giveFocusBackOnWindowMaker(c, window);
+    xcb_ungrab_server(c);
+    takeKeyboardWhereNobodyHasIt(c, window);
+    takeBackAttentionMark(c, id);
     xcb_flush(c);
 }
 
@@ -86,12 +214,13 @@ void WindowActivation::activate(QWidget *window)
 {
     window->activateWindow();
     xcb_connection_t *c = X11Connection::get();
-    if (!c)
+    if (!c || !DesktopWorkarounds::enabled(DesktopWorkarounds::activeWithoutKeyboard))
         return;
     // Some window managers (xfwm4, when the request comes as another of our windows closes)
     // record the window as active but leave the keyboard focus on a window of their own; a
     // click then changes nothing, as the window is active already. The focus is put on the
     // window directly where that is what happened.
+    // desktop-workaround: active-without-keyboard
     QPointer<QWidget> guarded(window);
     QTimer::singleShot(activationSettleMs, window, [guarded, c] {
         if (!guarded || !guarded->isVisible() || guarded->isActiveWindow())
@@ -101,5 +230,22 @@ void WindowActivation::activate(QWidget *window)
             return;
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
         xcb_flush(c);
+    });
+}
+
+void WindowActivation::showAsked(QWidget *window)
+{
+    window->show();
+    if (!X11Connection::get() || !DesktopWorkarounds::enabled(DesktopWorkarounds::openedWindowLeftUnfocused))
+        return;
+    // mutter, marco and JWM do not focus a new window that a window kept on top overlaps, as
+    // the gadget often overlaps the help viewer. Where the window is still without the focus once the
+    // window manager has had its say, it asks for it: the request carries the time of the
+    // user's last input, the choice that opened it, so such window managers grant it.
+    // desktop-workaround: opened-window-left-unfocused
+    QPointer<QWidget> guarded(window);
+    QTimer::singleShot(activationSettleMs, window, [guarded] {
+        if (guarded && guarded->isVisible() && !guarded->isActiveWindow())
+            activate(guarded);
     });
 }

@@ -12,3 +12,9 @@ void WindowActivation::activate(QWidget *window)
 {
     window->activateWindow();
 }
+
+void WindowActivation::showAsked(QWidget *window)
+{
+    window->show();
+    activate(window);
+}

@@ -1,6 +1,7 @@
 #include "platform/WindowDragger.h"
 
 #include "platform/WindowManagerMove.h"
+#include "platform/WindowPlace.h"
 
 #include <QMouseEvent>
 #include <QWidget>
@@ -50,7 +51,10 @@ void WindowDragger::onPress(QMouseEvent *event)
     // (QTBUG-102488), and that must not leave the next press stuck.
     m_mode = Mode::pressed;
     m_pressGlobal = event->globalPosition().toPoint();
-    m_windowAtPress = m_window->pos();
+    // Where the window system has the window, in the terms a move takes: Qt's own idea leaves
+    // out a border the window manager puts on the window itself (bspwm), and the window would
+    // end a border's width off the pointer's travel.
+    m_windowAtPress = WindowPlace::topLeft(m_window);
 }
 
 void WindowDragger::onMove(QMouseEvent *event)

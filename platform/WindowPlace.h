@@ -13,4 +13,8 @@ namespace WindowPlace {
 // its own choosing, Qt may last hear of the frame's first position and not of the placement.
 QPoint topLeft(const QWidget *window);
 
+// Asks the window system to put the window's top-left corner there, in the same terms, also
+// where Qt believes the window stands there already.
+void moveTopLeft(QWidget *window, QPoint place);
+
 } // namespace WindowPlace

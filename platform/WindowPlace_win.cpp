@@ -7,3 +7,8 @@ QPoint WindowPlace::topLeft(const QWidget *window)
     // The system keeps Qt's geometry up to date there.
     return window->pos();
 }
+
+void WindowPlace::moveTopLeft(QWidget *window, QPoint place)
+{
+    window->move(place);
+}

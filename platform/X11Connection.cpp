@@ -2,10 +2,8 @@
 
 #include <QGuiApplication>
 #include <QHash>
-#include <QScreen>
 
 #include <algorithm>
-
 #include <cstdlib>
 
 namespace X11Connection {
@@ -105,16 +103,6 @@ std::vector<xcb_atom_t> editedAtomList(std::vector<xcb_atom_t> list, const std::
             list.push_back(atom);
     }
     return list;
-}
-
-bool isXWayland()
-{
-    // XWayland names its RandR outputs after itself; the extension of its own name came only
-    // with later versions.
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    return std::any_of(screens.cbegin(), screens.cend(), [](const QScreen *screen) {
-        return screen->name().startsWith(QLatin1String("XWAYLAND"));
-    });
 }
 
 } // namespace X11Connection

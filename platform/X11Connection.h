@@ -48,8 +48,4 @@ inline quint8 eventType(const xcb_generic_event_t *event)
     return event->response_type & 0x7f;
 }
 
-// Whether the X server is XWayland, whose window managers hand the keyboard to the Wayland
-// surface whatever the window's hints say.
-bool isXWayland();
-
 } // namespace X11Connection

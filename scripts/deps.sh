@@ -15,7 +15,7 @@ TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at
     lintian appstream groff-base man-db icewm wmctrl"
 # The desktops of the desktop matrix (scripts/desktops.sh), beyond the test packages; not ./test's.
 DESKTOP_PACKAGES="openbox icewm xfwm4 xfce4-panel fluxbox mutter kwin-x11 kwin-wayland sway weston xwayland
-    x11-apps x11-utils xdotool imagemagick dbus passwd util-linux"
+    i3 awesome wmaker bspwm sxhkd marco mate-settings-daemon-common jwm x11-apps x11-utils xdotool imagemagick dbus passwd util-linux"
 # The CPU load scripts/flake-hunt.sh can run the end-to-end suites under.
 FLAKE_HUNT_PACKAGES="stress-ng"
 

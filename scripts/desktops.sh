@@ -6,6 +6,8 @@
 #
 #   scripts/desktops.sh                 # every desktop
 #   scripts/desktops.sh sway weston     # only these (names: see tests/e2e/desktops.py)
+#   scripts/desktops.sh --without fluxbox-focuses-new-windows fluxbox openbox
+#                                       # with one workaround off (docs/desktop-workarounds.md)
 #
 # Run as root: it installs packages, and runs sway as a throwaway user it makes and removes.
 set -euo pipefail

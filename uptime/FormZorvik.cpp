@@ -177,6 +177,7 @@ void FormZorvik::connectHandlers()
         m_dragger->attach(control);
     m_focusReturn = new FocusReturn(this);
     m_placement = new PlacementWatch(this, [this] { return WindowPlace::topLeft(this); });
+    m_placement->setMover([this](QPoint place) { WindowPlace::moveTopLeft(this, place); });
     connect(m_dragger, &WindowDragger::dragStarted, m_placement, &PlacementWatch::userMoved);
 }
 

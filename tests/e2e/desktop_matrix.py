@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Runs test_desktop.py on each desktop of desktops.py (or those named) and prints a desktop ×
 check table in Markdown, with what failed or did not apply under it; scripts/desktops.sh
-calls it. Usage: desktop_matrix.py --virelta=PATH [--out=FILE] [NAME ...]"""
+calls it. Usage: desktop_matrix.py --virelta=PATH [--out=FILE] [--without=WORKAROUND] [NAME ...]
+
+--without=NAME (or --without NAME) runs every desktop with that desktop workaround turned off
+(VIRELTA_WITHOUT_WORKAROUNDS, docs/desktop-workarounds.md), to show where it is still needed."""
 
 import os
 import re
@@ -17,6 +20,7 @@ import desktops  # noqa: E402
 
 CHECKS = (
     ("test_place", "place kept"),
+    ("test_place_over_sessions", "place over sessions"),
     ("test_on_top", "on top"),
     ("test_pin", "pin"),
     ("test_drag", "drag + save"),
@@ -35,10 +39,14 @@ BLOCK = re.compile(r"^(?:FAIL|ERROR): (test_\w+) .*?\n-{20,}\n(.*?)(?=\n={20,}|\
 
 
 def option(name, default=None):
-    for arg in list(sys.argv[1:]):
+    for i, arg in enumerate(list(sys.argv[1:]), 1):
         if arg.startswith("--%s=" % name):
             sys.argv.remove(arg)
             return arg.split("=", 1)[1]
+        if arg == "--" + name and i + 1 < len(sys.argv):
+            value = sys.argv[i + 1]
+            del sys.argv[i:i + 2]
+            return value
     return default
 
 
@@ -50,10 +58,12 @@ def last_error_line(block):
     return lines[-1][:300] if lines else "no output"
 
 
-def run_desktop(name, program, artifacts):
+def run_desktop(name, program, artifacts, without):
     notes = tempfile.NamedTemporaryFile(prefix="virelta-notes-", delete=False)
     notes.close()
     env = dict(os.environ, VIRELTA_DESKTOP_NOTES=notes.name, VIRELTA_ARTIFACTS=os.path.join(artifacts, name))
+    if without:
+        env["VIRELTA_WITHOUT_WORKAROUNDS"] = without
     os.makedirs(env["VIRELTA_ARTIFACTS"], exist_ok=True)
     started = time.monotonic()
     try:
@@ -85,6 +95,7 @@ def main():
     program = os.path.abspath(option("virelta", os.path.join(os.path.dirname(os.path.dirname(HERE)), "build",
                                                               "virelta")))
     out = option("out")
+    without = option("without")
     names = sys.argv[1:] or list(desktops.DESKTOPS)
     for name in names:
         if name not in desktops.DESKTOPS:
@@ -98,7 +109,7 @@ def main():
     rows, footnotes = [], []
     for name in names:
         print("running on %s ..." % name, file=sys.stderr, flush=True)
-        results, extra, seconds = run_desktop(name, program, artifacts)
+        results, extra, seconds = run_desktop(name, program, artifacts, without)
         cells = []
         for test, _ in CHECKS:
             outcome, reason = results.get(test, ("FAIL", "did not run"))
@@ -112,9 +123,9 @@ def main():
         rows.append("| %s | %s | %d s |" % (desktops.DESKTOPS[name].label, " | ".join(cells), round(seconds)))
         print("  %d s" % round(seconds), file=sys.stderr, flush=True)
     total = time.monotonic() - started
-    lines = ["Last run: commit %s%s, %s, %d desktops in %d min %02d s." % (
+    lines = ["Last run: commit %s%s, %s, %d desktops in %d min %02d s%s." % (
                  commit, " with uncommitted changes" if dirty else "", time.strftime("%Y-%m-%d"), len(names),
-                 total // 60, total % 60), "",
+                 total // 60, total % 60, ", without the workaround %s" % without if without else ""), "",
              "| desktop | " + " | ".join(label for _, label in CHECKS) + " | time |",
              "|---|" + "---|" * (len(CHECKS) + 1)] + rows
     if footnotes:

@@ -35,14 +35,46 @@ exec sh -c 'xhost +si:localuser:root >/dev/null; echo "$DISPLAY" > {display_file
 """
 
 
+# Debian's example bspwmrc starts sxhkd unless one runs anywhere on the machine; here it always
+# starts one for this display. The test's cover window floats, as bspwm cannot move a tiled
+# window to a place (xdotool windowmove).
+BSPWM_RC = """\
+#!/bin/sh
+sxhkd -c /usr/share/doc/bspwm/examples/sxhkdrc &
+{example}
+bspc rule -a XLogo state=floating
+"""
+
+
 class Desktop:
     """How one desktop starts. X11 ones run `command` on the Xvfb, which then names `wm_name` on
     its _NET_SUPPORTING_WM_CHECK window; nested ones start a compositor whose XWayland window
     manager names `wm_name`. `session_bus`: the desktop wants a D-Bus session of its own."""
 
-    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False):
+    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, setup=None):
         self.label, self.wm_name, self.command, self.nested = label, wm_name, command, nested
         self.session_bus = session_bus
+        # Writes the desktop's configuration into the display's folder before it starts; the
+        # command's "{workdir}" is that folder.
+        self.setup = setup
+
+
+def _i3_setup(workdir):
+    """Debian's /etc/i3/config without its first-run wizard, which would ask for a modifier."""
+    with open("/etc/i3/config") as f:
+        lines = [line for line in f if not line.startswith("exec i3-config-wizard")]
+    with open(os.path.join(workdir, "i3-config"), "w") as f:
+        f.writelines(lines)
+
+
+def _bspwm_setup(workdir):
+    """Debian's example bspwmrc, with sxhkd for this display and the cover window floating."""
+    with open("/usr/share/doc/bspwm/examples/bspwmrc") as f:
+        example = "".join(line for line in f if "sxhkd" not in line and not line.startswith("#!"))
+    path = os.path.join(workdir, "bspwmrc")
+    with open(path, "w") as f:
+        f.write(BSPWM_RC.format(example=example))
+    os.chmod(path, 0o755)
 
 
 DESKTOPS = {
@@ -54,6 +86,15 @@ DESKTOPS = {
     "fluxbox": Desktop("fluxbox (X11)", "Fluxbox", ["fluxbox"]),
     "mutter": Desktop("mutter (X11)", "Mutter", ["mutter", "--x11", "--replace", "--sm-disable"], session_bus=True),
     "kwin": Desktop("KWin (X11)", "KWin", ["kwin_x11", "--replace"], session_bus=True),
+    "i3": Desktop("i3 (X11)", "i3", ["i3", "-c", "{workdir}/i3-config"], setup=_i3_setup),
+    "awesome": Desktop("awesome (X11)", "awesome", ["awesome"]),
+    # Window Maker names itself on no property of its check window; its defaults go to a
+    # folder of the display's.
+    "wmaker": Desktop("Window Maker (X11)", "", ["env", "GNUSTEP_USER_ROOT={workdir}/GNUstep", "wmaker",
+                                                  "--no-autolaunch"]),
+    "bspwm": Desktop("bspwm (X11)", "bspwm", ["bspwm", "-c", "{workdir}/bspwmrc"], setup=_bspwm_setup),
+    "marco": Desktop("marco (X11)", "Metacity (Marco)", ["marco", "--replace", "--no-composite"], session_bus=True),
+    "jwm": Desktop("JWM (X11)", "JWM", ["jwm"]),
     "mutter-wayland": Desktop("mutter on Wayland (nested), XWayland", "Mutter", nested="mutter", session_bus=True),
     "kwin-wayland": Desktop("kwin_wayland (nested), XWayland", "KWin", nested="kwin", session_bus=True),
     "sway": Desktop("sway (x11 backend, pixman), XWayland", "wlroots wm", nested="sway"),
@@ -159,7 +200,10 @@ class DesktopDisplay(harness.Display):
         else:
             # IceWM's own configuration folder, so that a user's preferences do not change the test.
             env["ICEWM_PRIVCFG"] = os.path.join(self.workdir, "icewm")
-            self.procs.append(_spawn_group(self.desktop.command, env, self.wm_log))
+            if self.desktop.setup:
+                self.desktop.setup(self.workdir)
+            command = [arg.replace("{workdir}", self.workdir) for arg in self.desktop.command]
+            self.procs.append(_spawn_group(command, env, self.wm_log))
         wait_until(self._desktop_ready, timeout=START_TIMEOUT,
                    message="%s did not become ready: see %s" % (self.wm_name, self.wm_log))
         if self.desktop.nested:

@@ -28,6 +28,9 @@ OTHER_TITLE = "work"
 OTHER_CLICK = 20  # px in from the other window's lower left corner
 VIEWER_CLOSE = (195, 57)  # the viewer's CLOSE button, below its menu bar
 NOTES = os.environ.get("VIRELTA_DESKTOP_NOTES")
+SESSIONS = 5
+SESSION_DRAGS = ((60, 40), (-60, -40))  # there and back, so five sessions stay on the screen
+OTHER_STORED = (400, 260)  # a second stored place, to tell a desktop that places every window
 
 
 class DesktopTest(Covering, harness.GadgetTestCase):
@@ -61,7 +64,8 @@ class DesktopTest(Covering, harness.GadgetTestCase):
     def active_window(self):
         out = self.display.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check=False).stdout
         match = re.search(r"window id # (0x[0-9a-f]+)", out)
-        return int(match.group(1), 16) if match else None
+        # 0 is the standard's None: no window is active (bspwm, when it has focused none).
+        return int(match.group(1), 16) or None if match else None
 
     def input_focus(self):
         out = self.display.run(["xdotool", "getwindowfocus"], check=False).stdout.strip()
@@ -167,11 +171,52 @@ class DesktopTest(Covering, harness.GadgetTestCase):
 
     def test_place(self):
         run = self.launch_at_stored_place()
-        at = run.geometry()[:2]
+        at = self.frame_place(run)
         if at != STORED:
             self.note("opened at %s, not at the stored %s" % (at, STORED))
         self.assertEqual(run.terminate(), 0)
         self.assertEqual(self.saved_place(), STORED, "the stored place was not kept")
+
+    def frame_place(self, run):
+        """Where the window stands as a place is given: its frame's corner, where the window
+        manager reports a frame, else the window's own."""
+        x, y, _, _ = self.settled_geometry(run.wid)
+        left, _, top, _ = self.display.frame_extents(run.wid) or (0, 0, 0, 0)
+        return x - left, y - top
+
+    def test_place_over_sessions(self):
+        # Start, drag, close, start again, five times in a row: every start is where the user
+        # left the window, and what is saved is where it stood, with no drift or creep.
+        self.seed_settings(TEVO_Left=STORED[0] * TWIPS_PER_PIXEL, TEVO_Top=STORED[1] * TWIPS_PER_PIXEL)
+        run = self.launch()
+        first = self.frame_place(run)
+        if first != STORED:
+            # Either the window manager shifts the place asked for, or it places every window
+            # itself: then a second stored place opens at the same spot.
+            self.assertEqual(run.terminate(), 0)
+            self.seed_settings(TEVO_Left=OTHER_STORED[0] * TWIPS_PER_PIXEL,
+                               TEVO_Top=OTHER_STORED[1] * TWIPS_PER_PIXEL)
+            run = self.launch()
+            again = self.frame_place(run)
+            if again == first:
+                self.assertEqual(run.terminate(), 0)
+                self.skipTest("places every new window itself, at %s whatever is stored" % (first,))
+            self.fail("asked to open at %s, the window stands at %s" % (OTHER_STORED, again))
+        left = first
+        for session in range(SESSIONS):
+            if session:
+                run = self.launch()
+                at = self.frame_place(run)
+                self.assertEqual(at, left, "session %d opened at %s, the user left the window at %s"
+                                 % (session + 1, at, left))
+            before = run.geometry()[:2]
+            run.drag(PLATE, *SESSION_DRAGS[session % 2])
+            wait_until(lambda: run.geometry()[:2] != before, timeout=5,
+                       message="session %d: the drag did not move the window" % (session + 1))
+            left = self.frame_place(run)
+            self.assertEqual(run.terminate(), 0)
+            self.assertEqual(self.saved_place(), left, "session %d: the window stood at %s, the saved place differs"
+                             % (session + 1, left))
 
     def test_on_top(self):
         if not self.display.supports("_NET_WM_STATE_ABOVE"):
@@ -214,8 +259,9 @@ class DesktopTest(Covering, harness.GadgetTestCase):
             self.note("a drag by %s ended at %s, not at %s" % (DRAG_BY, at, expected))
         self.assertLessEqual(max(abs(at[0] - expected[0]), abs(at[1] - expected[1])), 8,
                              "the window is at %s after the drag, the pointer's travel ends at %s" % (at, expected))
+        place = self.frame_place(run)
         self.assertEqual(run.terminate(), 0)
-        self.assertEqual(self.saved_place(), at, "the place after the drag was not saved")
+        self.assertEqual(self.saved_place(), place, "the place after the drag was not saved")
 
     def test_menu(self):
         run = self.launch_at_stored_place()

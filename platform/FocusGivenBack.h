@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QObject>
+
+#include <xcb/xcb.h>
+
+class QWindow;
+
+// Gives the keyboard focus back to the window that had it, where the window manager gave it to
+// a new window of ours that asked not to be activated, before the user touched it. Window
+// Maker focuses every new window it maps (its AutoFocus, on by default) and reads no user time;
+// a window that maps saying it takes no input is drawn as focused there all the same, and
+// Window Maker never reads the hint again. Only for platform/'s X11 files; it deletes itself
+// once the start is over.
+class FocusGivenBack final : public QObject
+{
+public:
+    // `previous` had the focus as the window was mapped.
+    FocusGivenBack(xcb_connection_t *c, QWindow *window, xcb_window_t previous);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void giveBack();
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_previous;
+    QDeadlineTimer m_start; // a focus after it is the user's doing
+};
