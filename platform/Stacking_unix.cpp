@@ -21,6 +21,8 @@ namespace {
 constexpr xcb_atom_t noAtom = 0;
 const char *const pendingOnTopName = "virelta-pending-on-top";
 const char *const pendingTaskbarName = "virelta-pending-taskbar";
+// The on-top state last asked for, which a late look at the window manager's state must not undo.
+const char *const wantedOnTopName = "virelta-wanted-on-top";
 // How long a window manager gets to write a new window's state after the window appeared.
 constexpr int stateSettleMs = 500;
 
@@ -183,6 +185,9 @@ void keepOnTopOnceMapped(QWidget *window)
     // weston 10 takes the request ill.
     if (!DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateDroppedAtMap) || !offersOnTopState(c))
         return;
+    // The user may have put the pin out since the window appeared.
+    if (!window->property(wantedOnTopName).toBool())
+        return;
     const std::vector<xcb_atom_t> states = X11Connection::atomList(c, id, X11Connection::atom(c, "_NET_WM_STATE"));
     if (std::find(states.begin(), states.end(), X11Connection::atom(c, "_NET_WM_STATE_ABOVE")) == states.end())
         changeState(window, Mapped::yes, NetWmAction::add, "_NET_WM_STATE_ABOVE", nullptr);
@@ -193,6 +198,7 @@ void keepOnTopOnceMapped(QWidget *window)
 void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
 {
     if (X11Connection::get()) {
+        window->setProperty(wantedOnTopName, onTop);
         const auto apply = [window, onTop] {
             changeState(window, Mapped::yes, onTop ? NetWmAction::add : NetWmAction::remove,
                         "_NET_WM_STATE_ABOVE", nullptr);
