@@ -1,5 +1,7 @@
 #include "platform/AutomationHangGuard.h"
 
+#include "platform/DesktopWorkarounds.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -124,7 +126,8 @@ struct AutomationHangGuard::Watch : QAbstractNativeEventFilter
 
 AutomationHangGuard::AutomationHangGuard()
 {
-    if (!underWine())
+    // desktop-workaround: wine-automation-deadlock
+    if (!underWine() || !DesktopWorkarounds::enabled(DesktopWorkarounds::wineAutomationDeadlock))
         return;
     m_watch = std::make_unique<Watch>();
     QCoreApplication::instance()->installNativeEventFilter(m_watch.get());

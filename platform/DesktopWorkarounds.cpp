@@ -26,6 +26,7 @@ const char *const known[] = {
     DesktopWorkarounds::onTopStateFixedAtMap,
     DesktopWorkarounds::focusedWithoutKeyboard,
     DesktopWorkarounds::onTopStateDroppedAtMap,
+    DesktopWorkarounds::wineAutomationDeadlock,
 };
 
 QList<QByteArray> readSwitchedOff()

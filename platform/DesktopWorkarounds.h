@@ -40,6 +40,9 @@ inline constexpr char focusedWithoutKeyboard[] = "focused-without-keyboard";
 // Window Maker drops the on-top state a window is mapped with.
 inline constexpr char onTopStateDroppedAtMap[] = "on-top-state-dropped-at-map";
 
+// Wine 8.0's UI Automation core deadlocks the user-interface thread on a walk into a window.
+inline constexpr char wineAutomationDeadlock[] = "wine-automation-deadlock";
+
 // Whether the named workaround may apply: not when VIRELTA_WITHOUT_WORKAROUNDS names it. The
 // variable is read once; an unknown name in it is reported, as a misspelt one would leave the
 // workaround on in a test that meant to turn it off.

@@ -12,7 +12,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -131,6 +130,21 @@ class WindowsAutomationTest(WineTestCase):
                                  "the time's label: %s" % children)
                 self.wait_ticking(run, "after the walk")
 
+    def test_without_its_guard_the_gadget_freezes_on_the_walk(self):
+        # The guard is still needed: with it switched off, the walk of the gadget hangs as the
+        # bare window's does, and the clock stops.
+        self.display.env["VIRELTA_WITHOUT_WORKAROUNDS"] = "wine-automation-deadlock"
+        self.addCleanup(self.display.env.pop, "VIRELTA_WITHOUT_WORKAROUNDS", None)
+        run = self.launch()
+        status, nodes = self.uia("walk", self.gadget()["hwnd"], call_ms=4000)
+        self.assertEqual((status, nodes[-1].get("hung") if nodes else None), (3, "UiaNavigate FirstChild"),
+                         "the walk of the gadget without its guard ended: does this Wine still deadlock? %s"
+                         % nodes)
+        shown = self.text_pixels(run)
+        with self.assertRaises(AssertionError, msg="the clock went on without the guard"):
+            wait_until(lambda: self.text_pixels(run) != shown, timeout=3, interval=0.3,
+                       message="the time shown does not change")
+
     def test_a_bare_qt_window_stays_frozen_after_the_same_walk(self):
         # What Wine 8.0 and Qt do without us: the gadget's guard is what keeps it alive.
         if not BARE_BUTTON or not os.path.isfile(BARE_BUTTON):
@@ -147,7 +161,6 @@ class WindowsAutomationTest(WineTestCase):
         self.assertEqual((status, nodes[-1].get("hung")), (3, "UiaNavigate FirstChild"),
                          "the walk of a bare Qt window ended: does this Wine still deadlock? %s" % nodes)
         # Frozen for good: the window no longer answers UI Automation at all.
-        time.sleep(1)
         status, nodes = self.uia("walk", window["hwnd"], call_ms=4000)
         self.assertEqual((status, nodes[-1].get("hung")), (3, "UiaNodeFromHandle"), nodes)
 
