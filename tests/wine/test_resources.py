@@ -58,9 +58,10 @@ class ProgramFileChecks:
         self.assertEqual(english["FileDescription"], description_en)
         self.assertTrue(any(ord(c) > 0x3000 for c in japanese["FileDescription"]),
                         "the Japanese description is not Japanese: %r" % japanese["FileDescription"])
-        # No licence has been chosen: the notice says whose it is and claims none.
-        self.assertIn("Virelta", english["LegalCopyright"])
-        self.assertNotRegex(english["LegalCopyright"].lower(), r"\b(gpl|mit|bsd|apache|licensed under)\b")
+        # Whose it is and under which licence, in both languages.
+        for strings in (japanese, english):
+            self.assertIn("Copyright © 2026 Virelta project", strings["LegalCopyright"])
+            self.assertRegex(strings["LegalCopyright"], r"\bMIT\b")
 
     def assert_manifest(self, path):
         tree = pe_resources.manifest(path)
