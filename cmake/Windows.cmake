@@ -85,5 +85,6 @@ set(CPACK_PACKAGE_FILE_NAME virelta-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_M
 set(CPACK_GENERATOR ZIP)
 include(CPack)
 
+include(cmake/WindowsNotices.cmake)
 include(cmake/WindowsResources.cmake)
 include(cmake/WindowsInstaller.cmake)

@@ -34,6 +34,7 @@ add_custom_command(OUTPUT ${VIRELTA_SETUP}
     DEPENDS virelta ${_script} ${_defines} ${VIRELTA_ICO} ${VIRELTA_WELCOME_BITMAP}
             ${PROJECT_SOURCE_DIR}/cmake/InstallerFiles.cmake
             ${PROJECT_SOURCE_DIR}/resources/HELP.Dat
+            ${CMAKE_BINARY_DIR}/LICENSE.txt ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
     COMMENT "Building the installer ${VIRELTA_SETUP_NAME}"
     VERBATIM)
 add_custom_target(installer DEPENDS ${VIRELTA_SETUP})

@@ -29,7 +29,7 @@ VERSION = os.environ.get("VIRELTA_VERSION", "")
 HELP_DAT = os.environ.get("VIRELTA_HELP_DAT")
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Virelta"
 SETTINGS_ROOT = r"HKCU\Software\WIN_ZORVIK"
-INSTALLED = ("virelta.exe", "HELP.Dat", "Uninstall.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
+INSTALLED = ("virelta.exe", "HELP.Dat", "Uninstall.exe", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
              "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll",
              os.path.join("platforms", "qwindows.dll"), os.path.join("styles", "qwindowsvistastyle.dll"))
 INSTALL_TIMEOUT = 120
@@ -166,6 +166,7 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
         self.assertEqual(registry(self.display.env, UNINSTALL_KEY.replace("HKCU", "HKLM", 1)), {},
                          "an Apps & features entry for every user")
         self.assertFalse(os.path.exists(startup_shortcut()), "start at sign-in was not asked for")
+        self.assert_notices(folder)
 
         shortcut = shortcut_strings(start_menu_shortcut())
         windows_folder = "C:\\users\\%s\\AppData\\Local\\Programs\\Virelta" % getpass.getuser()
