@@ -76,8 +76,9 @@ class ProgramFileChecks:
                     header_size = int.from_bytes(picture[:4], "little")
                     self.assertEqual(header_size, pe_resources.BITMAPINFOHEADER_SIZE, "%d px is not a bitmap" % width)
 
-    def assert_version(self, path, description_en):
-        """Version numbers from the project's version; names in both languages."""
+    def assert_version(self, path, description_en, file_name=None):
+        """Version numbers from the project's version; names in both languages, and the file's
+        own name, which Task Manager and Properties show."""
         fixed, tables = pe_resources.version_info(path)
         four_part = VERSION + ".0"
         self.assertEqual(".".join(map(str, fixed)), four_part)
@@ -90,6 +91,8 @@ class ProgramFileChecks:
             for name in ("CompanyName", "FileDescription", "LegalCopyright", "OriginalFilename"):
                 self.assertTrue(strings.get(name), "%s is empty: %s" % (name, strings))
         self.assertEqual(english["FileDescription"], description_en)
+        for strings in (japanese, english):
+            self.assertEqual(strings["OriginalFilename"], file_name or os.path.basename(path))
         self.assertTrue(any(ord(c) > 0x3000 for c in japanese["FileDescription"]),
                         "the Japanese description is not Japanese: %r" % japanese["FileDescription"])
         # Whose it is and under which licence, in both languages.
