@@ -56,6 +56,7 @@ InstallDir "$LOCALAPPDATA\Programs\Virelta"
 ; A reinstall goes where the first install went.
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${VIRELTA_PRODUCT} ${VIRELTA_VERSION}"
+InstallButtonText "$(InstallButton)"
 
 ; Set when the installer closed a running copy, which it then starts again.
 Var ClosedRunning
@@ -101,9 +102,13 @@ LangString StartupSection ${LANG_JAPANESE} "サインイン時に起動"
 LangString StartupText ${LANG_ENGLISH} "Starts Virelta each time you sign in to Windows, from a shortcut in your Startup folder."
 LangString StartupText ${LANG_JAPANESE} "Windows にサインインするたびに Virelta を起動します (スタートアップ フォルダのショートカット)。"
 LangString DesktopSection ${LANG_ENGLISH} "Desktop shortcut"
-LangString DesktopSection ${LANG_JAPANESE} "デスクトップのショートカット"
+LangString DesktopSection ${LANG_JAPANESE} "デスクトップに置く"
 LangString DesktopText ${LANG_ENGLISH} "Puts a shortcut to Virelta on your desktop."
 LangString DesktopText ${LANG_JAPANESE} "デスクトップに Virelta のショートカットを作成します。"
+; NSIS's own Japanese "インストール(&I)" is wider than its button; this is written as its own
+; uninstaller button's ｱﾝｲﾝｽﾄｰﾙ(&U) is.
+LangString InstallButton ${LANG_ENGLISH} "&Install"
+LangString InstallButton ${LANG_JAPANESE} "ｲﾝｽﾄｰﾙ(&I)"
 LangString StartNow ${LANG_ENGLISH} "Start Virelta"
 LangString StartNow ${LANG_JAPANESE} "Virelta を起動する"
 LangString Closing ${LANG_ENGLISH} "Closing Virelta: $R3"
