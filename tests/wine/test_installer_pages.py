@@ -258,9 +258,17 @@ class InstallerPagesTest(WineTestCase):
         self.settled_geometry(wid)
         page = self.hover_components(wid, title, font, prefix + "5-uninstall-components", faults, descriptions)
         image, page = self.settled(wid, title, font, prefix + "5-uninstall-components.png")
-        spaces = [t for t in page.texts() if NO_SPACE_LINE.search(t)]
-        if spaces:
-            faults.append("uninstall components: %r" % spaces)
+        # Ticking "Remove my settings" counts the sizes again: still no line of them.
+        tree = page.control(TREE_ID)
+        x0, y0 = page.window["origin"]
+        self.display.click(x0 + tree["rect"][0] + tree["item_height"] // 2,
+                           y0 + tree["rect"][1] + tree["item_height"] * 3 // 2)
+        image, ticked = self.settled(wid, title, font, prefix + "5-uninstall-components-ticked.png", unlike=image)
+        self.display.move_pointer(*PARKED)
+        for shown in (page, ticked):
+            spaces = [t for t in shown.texts() if NO_SPACE_LINE.search(t)]
+            if spaces:
+                faults.append("uninstall components: %r" % spaces)
         self.display.keys("Return")
         _, page = self.settled(wid, title, font, prefix + "6-uninstall-done.png", unlike=image,
                                want=lambda p: not os.path.exists(install_folder()))
