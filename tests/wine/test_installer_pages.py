@@ -38,6 +38,8 @@ SCALES = {100: 96, 150: 144}
 TREE_ID = 1032
 DESCRIPTION_ID = 1043
 BRANDING_IDS = (1028, 1256)
+# The picture beside Modern UI's first and last page.
+SIDE_PICTURE_ID = 1200
 # The uninstaller's components page must not claim it takes room.
 NO_SPACE_LINE = re.compile(r"\b0\.0\s*[KMG]?B\b")
 PAGE_TIMEOUT = 60
@@ -239,9 +241,23 @@ class InstallerPagesTest(WineTestCase):
         image, page = self.settled(wid, title, font, prefix + "3-folder.png", unlike=image)
         check("folder", page)
         self.display.keys("Return")
+        # The progress page moves on to the last one by itself once the files are in, and its
+        # lines change as they go: it is kept as a picture when it is caught, not checked.
+        progress = self.artifact(prefix + "4-progress.png")
+        if os.path.exists(progress):
+            os.remove(progress)
+
+        def at_last_page():
+            page = self.read(title, font, self.language)
+            if page and page.control(SIDE_PICTURE_ID) is not None:
+                return True
+            if page and not os.path.exists(progress) and any(c["class"] == "msctls_progress32" for c in page.controls):
+                self.display.screenshot(progress, wid=wid)
+            return False
+        wait_until(at_last_page, timeout=PAGE_TIMEOUT, interval=0.05, message="the install did not end")
         # The last page: its side picture is back, as on the first.
-        _, page = self.settled(wid, title, font, prefix + "4-finish.png", unlike=image,
-                               want=lambda p: p.control(1200) is not None)
+        _, page = self.settled(wid, title, font, prefix + "5-finish.png",
+                               want=lambda p: p.control(SIDE_PICTURE_ID) is not None)
         check("finish", page)
         # "Start Virelta" off: the program is not wanted here.
         start = [c for c in page.controls if c["class"] == "Button" and c["parent"] == page.page["hwnd"]
@@ -256,21 +272,21 @@ class InstallerPagesTest(WineTestCase):
         self.start(os.path.join(install_folder(), "Uninstall.exe"), language)
         wid = wait_until(lambda: self.x_window(title), timeout=30, message="no window titled %r" % title)
         self.settled_geometry(wid)
-        page = self.hover_components(wid, title, font, prefix + "5-uninstall-components", faults, descriptions)
-        image, page = self.settled(wid, title, font, prefix + "5-uninstall-components.png")
+        page = self.hover_components(wid, title, font, prefix + "6-uninstall-components", faults, descriptions)
+        image, page = self.settled(wid, title, font, prefix + "6-uninstall-components.png")
         # Ticking "Remove my settings" counts the sizes again: still no line of them.
         tree = page.control(TREE_ID)
         x0, y0 = page.window["origin"]
         self.display.click(x0 + tree["rect"][0] + tree["item_height"] // 2,
                            y0 + tree["rect"][1] + tree["item_height"] * 3 // 2)
-        image, ticked = self.settled(wid, title, font, prefix + "5-uninstall-components-ticked.png", unlike=image)
+        image, ticked = self.settled(wid, title, font, prefix + "6-uninstall-components-ticked.png", unlike=image)
         self.display.move_pointer(*PARKED)
         for shown in (page, ticked):
             spaces = [t for t in shown.texts() if NO_SPACE_LINE.search(t)]
             if spaces:
                 faults.append("uninstall components: %r" % spaces)
         self.display.keys("Return")
-        _, page = self.settled(wid, title, font, prefix + "6-uninstall-done.png", unlike=image,
+        _, page = self.settled(wid, title, font, prefix + "7-uninstall-done.png", unlike=image,
                                want=lambda p: not os.path.exists(install_folder()))
         check("uninstall done", page)
         self.display.keys("Return")
