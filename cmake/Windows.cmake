@@ -37,6 +37,7 @@ list(REMOVE_DUPLICATES VIRELTA_RUNTIME_DIRS)
 
 # Wine finds the DLLs through WINEPATH, so the build folder needs no copies of them.
 set(VIRELTA_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine's 64-bit loader")
+set(VIRELTA_WINESERVER /usr/lib/wine/wineserver CACHE FILEPATH "Wine's server")
 set(VIRELTA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "The Wine prefix the tests run in")
 list(JOIN VIRELTA_RUNTIME_DIRS ";" _runtime_path)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wine-run @ONLY CONTENT [[#!/bin/sh
@@ -85,5 +86,6 @@ set(CPACK_PACKAGE_FILE_NAME virelta-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_M
 set(CPACK_GENERATOR ZIP)
 include(CPack)
 
+include(cmake/WindowsNotices.cmake)
 include(cmake/WindowsResources.cmake)
 include(cmake/WindowsInstaller.cmake)

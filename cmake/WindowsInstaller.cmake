@@ -5,6 +5,8 @@ find_program(VIRELTA_MAKENSIS makensis REQUIRED)
 
 set(VIRELTA_SETUP_DESCRIPTION_EN "Virelta Setup")
 set(VIRELTA_SETUP_DESCRIPTION_JA "Virelta セットアップ")
+set(VIRELTA_UNINSTALLER_DESCRIPTION_EN "Virelta Uninstaller")
+set(VIRELTA_UNINSTALLER_DESCRIPTION_JA "Virelta アンインストーラー")
 set(VIRELTA_SETUP_NAME virelta-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-win64-setup.exe)
 set(VIRELTA_SETUP ${CMAKE_BINARY_DIR}/${VIRELTA_SETUP_NAME})
 set(_work ${CMAKE_BINARY_DIR}/installer)
@@ -13,6 +15,11 @@ set(_defines ${_work}/defines.nsh)
 set(_files ${_work}/files.nsh)
 set(_script ${PROJECT_SOURCE_DIR}/resources/windows/installer.nsi)
 set(VIRELTA_WELCOME_BITMAP ${_work}/welcome.bmp)
+# The first pass's program, which writes Uninstall.exe beside itself (resources/windows/installer.nsi).
+set(VIRELTA_UNINSTALLER_MAKER ${_work}/write-uninstaller.exe)
+set(VIRELTA_UNINSTALLER ${_work}/Uninstall.exe)
+# Its own Wine prefix, apart from the tests' and ./run's.
+set(_wineprefix ${_work}/wineprefix)
 configure_file(${PROJECT_SOURCE_DIR}/resources/windows/installer-defines.nsh.in ${_defines} @ONLY)
 
 # The picture beside the first and the last page (164 × 314, a 24-bit BMP as NSIS takes it): the
@@ -24,16 +31,22 @@ add_custom_command(OUTPUT ${VIRELTA_WELCOME_BITMAP}
     DEPENDS ${PROJECT_SOURCE_DIR}/resources/icon128.png
     VERBATIM)
 
+# The texts are UTF-8; -WX: a warning is a fault here as in the C++ code.
+set(_makensis ${VIRELTA_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DVIRELTA_DEFINES=${_defines} -DVIRELTA_FILES=${_files})
+set(_wine_env WINEPREFIX=${_wineprefix} "WINEDLLOVERRIDES=mscoree=$<SEMICOLON>mshtml=" WINEDEBUG=-all DISPLAY=)
 add_custom_command(OUTPUT ${VIRELTA_SETUP}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage} ${VIRELTA_UNINSTALLER}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${_stage}
     COMMAND ${CMAKE_COMMAND} -DSTAGE=${_stage} -DOUTPUT=${_files} -P ${PROJECT_SOURCE_DIR}/cmake/InstallerFiles.cmake
-    # The texts are UTF-8; -WX: a warning is a fault here as in the C++ code.
-    COMMAND ${VIRELTA_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DVIRELTA_DEFINES=${_defines}
-            -DVIRELTA_FILES=${_files} ${_script}
+    COMMAND ${_makensis} -DVIRELTA_UNINSTALLER_PASS ${_script}
+    # It ends as soon as it has written the uninstaller, before it shows a window.
+    COMMAND ${CMAKE_COMMAND} -E env ${_wine_env} ${VIRELTA_WINE} ${VIRELTA_UNINSTALLER_MAKER}
+    COMMAND ${CMAKE_COMMAND} -E env ${_wine_env} ${VIRELTA_WINESERVER} -w
+    COMMAND ${_makensis} ${_script}
     DEPENDS virelta ${_script} ${_defines} ${VIRELTA_ICO} ${VIRELTA_WELCOME_BITMAP}
             ${PROJECT_SOURCE_DIR}/cmake/InstallerFiles.cmake
             ${PROJECT_SOURCE_DIR}/resources/HELP.Dat
+            ${CMAKE_BINARY_DIR}/LICENSE.txt ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
     COMMENT "Building the installer ${VIRELTA_SETUP_NAME}"
     VERBATIM)
 add_custom_target(installer DEPENDS ${VIRELTA_SETUP})

@@ -11,9 +11,9 @@ set(VIRELTA_COMPANY_EN "Virelta project")
 set(VIRELTA_COMPANY_JA "Virelta プロジェクト")
 set(VIRELTA_DESCRIPTION_EN "Virelta uptime display")
 set(VIRELTA_DESCRIPTION_JA "Virelta 稼働時間表示")
-# As resources/debian/copyright states it: no licence has been chosen yet.
-set(VIRELTA_COPYRIGHT_EN "Copyright © 2026 Virelta project. No licence has been chosen yet; all rights reserved.")
-set(VIRELTA_COPYRIGHT_JA "Copyright © 2026 Virelta プロジェクト。ライセンスは未定のため、すべての権利を留保します。")
+# As LICENSE and resources/debian/copyright state it; LICENSE.txt beside the program is its text.
+set(VIRELTA_COPYRIGHT_EN "Copyright © 2026 Virelta project. MIT License (LICENSE.txt).")
+set(VIRELTA_COPYRIGHT_JA "Copyright © 2026 Virelta project. MIT ライセンス (LICENSE.txt)。")
 
 # The icon, from the stopwatch pictures that scripts/make_pictures.py draws: every size Windows
 # picks from at 100 to 200 % and in Explorer's views, the largest stored as PNG as Windows

@@ -19,6 +19,27 @@ DESKTOP_PACKAGES="openbox icewm xfwm4 xfce4-panel fluxbox mutter kwin-x11 kwin-w
 # The CPU load scripts/flake-hunt.sh can run the end-to-end suites under.
 FLAKE_HUNT_PACKAGES="stress-ng"
 
+# How long an install waits for another apt-get or dpkg to finish, in seconds.
+APT_LOCK_TIMEOUT=300
+
+# apt-get update, waiting for another one to finish: apt waits for dpkg's lock when told to
+# (DPkg::Lock::Timeout), but not for the package lists' lock that update takes.
+apt_update_waiting() {
+    local err waited=0
+    err=$(mktemp)
+    until apt-get -o DPkg::Lock::Timeout="$APT_LOCK_TIMEOUT" update -qq 2>"$err"; do
+        if ! grep -q "Could not get lock" "$err" || [ "$waited" -ge "$APT_LOCK_TIMEOUT" ]; then
+            cat "$err" >&2
+            rm -f "$err"
+            return 1
+        fi
+        [ "$waited" -gt 0 ] || echo "Waiting for another apt-get to finish" >&2
+        sleep 2
+        waited=$((waited + 2))
+    done
+    rm -f "$err"
+}
+
 ensure_packages() {
     local missing=()
     local pkg
@@ -29,7 +50,9 @@ ensure_packages() {
     if [ "$(id -u)" -eq 0 ]; then
         echo "Installing: ${missing[*]}"
         export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+        apt_update_waiting || return 1
+        apt-get -o DPkg::Lock::Timeout="$APT_LOCK_TIMEOUT" install -y -qq --no-install-recommends \
+            "${missing[@]}" >/dev/null
     else
         echo "These packages are missing. Install them with:" >&2
         echo "  sudo apt-get install ${missing[*]}" >&2

@@ -1,11 +1,18 @@
 ; The Windows installer: per user and without administrator rights, into
-; %LOCALAPPDATA%\Programs\Virelta, with a Start-menu shortcut, an optional start at sign-in, an
-; entry in Apps & features and an uninstaller, in Japanese on a Japanese Windows and in English
-; otherwise. cmake/WindowsInstaller.cmake builds it: VIRELTA_DEFINES names the file with the
-; version, the texts and the icon, VIRELTA_FILES the one with the files to install and remove.
+; %LOCALAPPDATA%\Programs\Virelta, with a Start-menu shortcut, an optional start at sign-in and
+; desktop shortcut, an entry in Apps & features and an uninstaller, in Japanese on a Japanese
+; Windows and in English otherwise. cmake/WindowsInstaller.cmake builds it: VIRELTA_DEFINES
+; names the file with the version, the texts and the icon, VIRELTA_FILES the one with the files
+; to install and remove.
+;
+; It is built in two passes, so that Uninstall.exe carries version information of its own (an
+; uninstaller is written with the resources of the installer that writes it): with
+; VIRELTA_UNINSTALLER_PASS defined, a program that only writes Uninstall.exe beside itself and
+; ends, which the build runs under Wine; without, the installer, which packs that file.
 ;
 ; Command line, beside NSIS's own /S (silent) and /D=FOLDER:
 ;   setup.exe /STARTUP=1|0        start at sign-in or not (default: as the last install left it)
+;   setup.exe /DESKTOP=1|0        a shortcut on the desktop or not (likewise; none at first)
 ;   Uninstall.exe /REMOVESETTINGS=1  also remove the settings under HKCU\Software\WIN_ZORVIK
 
 Unicode true
@@ -40,11 +47,16 @@ SetCompressor /SOLID lzma
 !define PROCESS_WAIT_AND_QUERY 0x00101000
 
 Name "Virelta"
-OutFile "${VIRELTA_OUTFILE}"
+!ifdef VIRELTA_UNINSTALLER_PASS
+    OutFile "${VIRELTA_UNINSTALLER_MAKER}"
+!else
+    OutFile "${VIRELTA_OUTFILE}"
+!endif
 InstallDir "$LOCALAPPDATA\Programs\Virelta"
 ; A reinstall goes where the first install went.
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${VIRELTA_PRODUCT} ${VIRELTA_VERSION}"
+InstallButtonText "$(InstallButton)"
 
 ; Set when the installer closed a running copy, which it then starts again.
 Var ClosedRunning
@@ -53,7 +65,6 @@ Var ClosedRunning
 !define MUI_UNICON "${VIRELTA_ICON}"
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${VIRELTA_WELCOME_BITMAP}"
 !define MUI_ABORTWARNING
-!define MUI_COMPONENTSPAGE_SMALLDESC
 
 !define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
@@ -65,15 +76,23 @@ Var ClosedRunning
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
 !insertmacro MUI_PAGE_FINISH
 
-!insertmacro MUI_UNPAGE_COMPONENTS
-!insertmacro MUI_UNPAGE_INSTFILES
+; The uninstaller's parts only in the pass that writes it: makensis warns of an uninstaller
+; that nothing writes.
+!ifdef VIRELTA_UNINSTALLER_PASS
+    ; An uninstall frees space rather than taking it: no "Space required: 0.0 KB" line.
+    !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.HideSpaceRequired
+    !insertmacro MUI_UNPAGE_COMPONENTS
+    !insertmacro MUI_UNPAGE_INSTFILES
+!endif
 
 ; The first language is the one for a Windows whose display language is neither.
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Japanese"
 
-LangString WelcomeText ${LANG_ENGLISH} "Setup will install Virelta for you alone, in a folder of your own: no administrator rights are needed.$\r$\n$\r$\nIf Virelta is running, Setup closes it the way it closes itself, so that it keeps its place and colours.$\r$\n$\r$\nClick Next to continue."
-LangString WelcomeText ${LANG_JAPANESE} "Virelta を、このユーザー専用のフォルダーにインストールします。管理者の権限は必要ありません。$\r$\n$\r$\nVirelta が実行中の場合は、位置や色を保存させてから終了させます。$\r$\n$\r$\n続行するには [次へ] をクリックしてください。"
+; The Japanese follows the spelling of NSIS's own Japanese pages (フォルダ, コンピュータ, 「次へ」),
+; which stand beside these.
+LangString WelcomeText ${LANG_ENGLISH} "Setup will install Virelta for you alone, in a folder of your own: no administrator rights are needed.$\r$\n$\r$\nIf Virelta is running, Setup will close it first. Its place and colours are kept.$\r$\n$\r$\nClick Next to continue."
+LangString WelcomeText ${LANG_JAPANESE} "Virelta を、このユーザー専用のフォルダにインストールします。管理者の権限は必要ありません。$\r$\n$\r$\nVirelta が実行中の場合は、位置や色を保存させてから終了させます。$\r$\n$\r$\n続行するには「次へ」をクリックしてください。"
 LangString ProgramSection ${LANG_ENGLISH} "Virelta"
 LangString ProgramSection ${LANG_JAPANESE} "Virelta"
 LangString ProgramText ${LANG_ENGLISH} "The program, its help and a shortcut in the Start menu."
@@ -81,15 +100,23 @@ LangString ProgramText ${LANG_JAPANESE} "プログラム本体とヘルプ、ス
 LangString StartupSection ${LANG_ENGLISH} "Start at sign-in"
 LangString StartupSection ${LANG_JAPANESE} "サインイン時に起動"
 LangString StartupText ${LANG_ENGLISH} "Starts Virelta each time you sign in to Windows, from a shortcut in your Startup folder."
-LangString StartupText ${LANG_JAPANESE} "Windows にサインインするたびに Virelta を起動します (スタートアップ フォルダーのショートカット)。"
+LangString StartupText ${LANG_JAPANESE} "Windows にサインインするたびに Virelta を起動します (スタートアップ フォルダのショートカット)。"
+LangString DesktopSection ${LANG_ENGLISH} "Desktop shortcut"
+LangString DesktopSection ${LANG_JAPANESE} "デスクトップに置く"
+LangString DesktopText ${LANG_ENGLISH} "Puts a shortcut to Virelta on your desktop."
+LangString DesktopText ${LANG_JAPANESE} "デスクトップに Virelta のショートカットを作成します。"
+; NSIS's own Japanese "インストール(&I)" is wider than its button; this is written as its own
+; uninstaller button's ｱﾝｲﾝｽﾄｰﾙ(&U) is.
+LangString InstallButton ${LANG_ENGLISH} "&Install"
+LangString InstallButton ${LANG_JAPANESE} "ｲﾝｽﾄｰﾙ(&I)"
 LangString StartNow ${LANG_ENGLISH} "Start Virelta"
 LangString StartNow ${LANG_JAPANESE} "Virelta を起動する"
 LangString Closing ${LANG_ENGLISH} "Closing Virelta: $R3"
 LangString Closing ${LANG_JAPANESE} "Virelta を終了しています: $R3"
 LangString StillRunning ${LANG_ENGLISH} "Virelta is still running and did not close when asked. Close it, then choose Retry."
-LangString StillRunning ${LANG_JAPANESE} "Virelta が実行中で、終了できませんでした。Virelta を終了してから [再試行] を選んでください。"
+LangString StillRunning ${LANG_JAPANESE} "Virelta が実行中で、終了できませんでした。Virelta を終了してから「再試行」を選んでください。"
 LangString ShortcutText ${LANG_ENGLISH} "Shows how long the computer has been running"
-LangString ShortcutText ${LANG_JAPANESE} "コンピューターが起動してからの時間を表示します"
+LangString ShortcutText ${LANG_JAPANESE} "コンピュータが起動してからの時間を表示します"
 LangString SettingsSection ${LANG_ENGLISH} "Remove my settings"
 LangString SettingsSection ${LANG_JAPANESE} "設定も削除する"
 LangString SettingsText ${LANG_ENGLISH} "Also removes the colours, places and sizes Virelta remembers. Left unticked, they are there again after a new install."
@@ -104,10 +131,17 @@ VIFileVersion "${VIRELTA_FILE_VERSION}"
     VIAddVersionKey /LANG=${LANG} "LegalCopyright" "${COPYRIGHT}"
     VIAddVersionKey /LANG=${LANG} "FileVersion" "${VIRELTA_FILE_VERSION}"
     VIAddVersionKey /LANG=${LANG} "ProductVersion" "${VIRELTA_FILE_VERSION}"
-    VIAddVersionKey /LANG=${LANG} "OriginalFilename" "${VIRELTA_OUTFILE_NAME}"
+    VIAddVersionKey /LANG=${LANG} "OriginalFilename" "${FILE_NAME}"
 !macroend
-!insertmacro VERSION_TEXTS ${LANG_JAPANESE} "${VIRELTA_COMPANY_JA}" "${VIRELTA_SETUP_DESCRIPTION_JA}" "${VIRELTA_COPYRIGHT_JA}"
-!insertmacro VERSION_TEXTS ${LANG_ENGLISH} "${VIRELTA_COMPANY_EN}" "${VIRELTA_SETUP_DESCRIPTION_EN}" "${VIRELTA_COPYRIGHT_EN}"
+!ifdef VIRELTA_UNINSTALLER_PASS
+    !define FILE_NAME "${UNINSTALLER}"
+    !insertmacro VERSION_TEXTS ${LANG_JAPANESE} "${VIRELTA_COMPANY_JA}" "${VIRELTA_UNINSTALLER_DESCRIPTION_JA}" "${VIRELTA_COPYRIGHT_JA}"
+    !insertmacro VERSION_TEXTS ${LANG_ENGLISH} "${VIRELTA_COMPANY_EN}" "${VIRELTA_UNINSTALLER_DESCRIPTION_EN}" "${VIRELTA_COPYRIGHT_EN}"
+!else
+    !define FILE_NAME "${VIRELTA_OUTFILE_NAME}"
+    !insertmacro VERSION_TEXTS ${LANG_JAPANESE} "${VIRELTA_COMPANY_JA}" "${VIRELTA_SETUP_DESCRIPTION_JA}" "${VIRELTA_COPYRIGHT_JA}"
+    !insertmacro VERSION_TEXTS ${LANG_ENGLISH} "${VIRELTA_COMPANY_EN}" "${VIRELTA_SETUP_DESCRIPTION_EN}" "${VIRELTA_COPYRIGHT_EN}"
+!endif
 
 ; Asks every copy of the gadget that runs from $INSTDIR to close, by the close message its
 ; window gets from any other program, so it saves its settings as at any close, and waits for
@@ -164,7 +198,9 @@ Function ${un}CloseRunningCopies
 FunctionEnd
 !macroend
 !insertmacro CLOSE_RUNNING_COPIES ""
-!insertmacro CLOSE_RUNNING_COPIES "un."
+!ifdef VIRELTA_UNINSTALLER_PASS
+    !insertmacro CLOSE_RUNNING_COPIES "un."
+!endif
 
 Function StartProgram
     ; The shortcuts start it in its own folder too.
@@ -175,8 +211,11 @@ FunctionEnd
 Section "!$(ProgramSection)" ProgramSection
     SectionIn RO
     Call CloseRunningCopies
+!ifndef VIRELTA_UNINSTALLER_PASS
     !insertmacro VIRELTA_INSTALL_FILES
-    WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+    SetOutPath "$INSTDIR"
+    File "/oname=${UNINSTALLER}" "${VIRELTA_UNINSTALLER}"
+!endif
     SetOutPath "$INSTDIR"
     CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0 SW_SHOWNORMAL "" "$(ShortcutText)"
 SectionEnd
@@ -187,16 +226,27 @@ Section /o "$(StartupSection)" StartupSection
     CreateShortcut "$SMSTARTUP\${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0 SW_SHOWNORMAL "" "$(ShortcutText)"
 SectionEnd
 
+Section /o "$(DesktopSection)" DesktopSection
+    SetOutPath "$INSTDIR"
+    CreateShortcut "$DESKTOP\${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0 SW_SHOWNORMAL "" "$(ShortcutText)"
+SectionEnd
+
 ; Last, so the size counts every file.
 Section "-Apps & features entry"
     ${IfNot} ${SectionIsSelected} ${StartupSection}
         Delete "$SMSTARTUP\${SHORTCUT}"
+    ${EndIf}
+    ${IfNot} ${SectionIsSelected} ${DesktopSection}
+        Delete "$DESKTOP\${SHORTCUT}"
     ${EndIf}
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Virelta"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VIRELTA_VERSION}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${VIRELTA_COMPANY_EN}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    ; yyyymmdd, the day of this install, as Apps & features shows it.
+    ${GetTime} "" "L" $0 $1 $2 $3 $4 $5 $6
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallDate" "$2$1$0"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
@@ -213,31 +263,47 @@ SectionEnd
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
     !insertmacro MUI_DESCRIPTION_TEXT ${ProgramSection} "$(ProgramText)"
     !insertmacro MUI_DESCRIPTION_TEXT ${StartupSection} "$(StartupText)"
+    !insertmacro MUI_DESCRIPTION_TEXT ${DesktopSection} "$(DesktopText)"
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
-Function .onInit
-    StrCpy $ClosedRunning 0
-    SetShellVarContext current
-    ${If} ${FileExists} "$SMSTARTUP\${SHORTCUT}"
-        !insertmacro SelectSection ${StartupSection}
+; An optional shortcut is ticked when the last install left it there, or as the command line's
+; OPTION=1|0 says.
+!macro CHOOSE_SHORTCUT SECTION PATH OPTION
+    ${If} ${FileExists} "${PATH}"
+        !insertmacro SelectSection ${SECTION}
     ${EndIf}
-    ${GetParameters} $R0
     ClearErrors
-    ${GetOptions} $R0 "/STARTUP=" $R1
+    ${GetOptions} $R0 "${OPTION}" $R1
     ${IfNot} ${Errors}
         ${If} $R1 == "1"
-            !insertmacro SelectSection ${StartupSection}
+            !insertmacro SelectSection ${SECTION}
         ${Else}
-            !insertmacro UnselectSection ${StartupSection}
+            !insertmacro UnselectSection ${SECTION}
         ${EndIf}
     ${EndIf}
+!macroend
+
+Function .onInit
+!ifdef VIRELTA_UNINSTALLER_PASS
+    WriteUninstaller "$EXEDIR\${UNINSTALLER}"
+    ; A Quit here ends it with code 2, which the build would take for a failure.
+    SetErrorLevel 0
+    Quit
+!endif
+    StrCpy $ClosedRunning 0
+    SetShellVarContext current
+    ${GetParameters} $R0
+    !insertmacro CHOOSE_SHORTCUT ${StartupSection} "$SMSTARTUP\${SHORTCUT}" "/STARTUP="
+    !insertmacro CHOOSE_SHORTCUT ${DesktopSection} "$DESKTOP\${SHORTCUT}" "/DESKTOP="
 FunctionEnd
 
+!ifdef VIRELTA_UNINSTALLER_PASS
 Section "!un.$(ProgramSection)" UnProgramSection
     SectionIn RO
     Call un.CloseRunningCopies
     Delete "$SMPROGRAMS\${SHORTCUT}"
     Delete "$SMSTARTUP\${SHORTCUT}"
+    Delete "$DESKTOP\${SHORTCUT}"
     !insertmacro VIRELTA_UNINSTALL_FILES
     Delete "$INSTDIR\${UNINSTALLER}"
     ; Not /r: whatever the user put in the folder stays, and the folder with it.
@@ -254,6 +320,13 @@ SectionEnd
     !insertmacro MUI_DESCRIPTION_TEXT ${UnSettingsSection} "$(SettingsText)"
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 
+Function un.HideSpaceRequired
+    FindWindow $0 "#32770" "" $HWNDPARENT
+    ; IDC_SPACEREQUIRED of NSIS's components page
+    GetDlgItem $1 $0 1023
+    ShowWindow $1 ${SW_HIDE}
+FunctionEnd
+
 Function un.onInit
     SetShellVarContext current
     ${GetParameters} $R0
@@ -264,3 +337,4 @@ Function un.onInit
         !insertmacro SelectSection ${UnSettingsSection}
     ${EndIf}
 FunctionEnd
+!endif

@@ -12,6 +12,7 @@ its manifest (test_resources.py, and the uninstaller's below). Wine takes its di
 from LANG, where Windows has the user's display-language setting.
 """
 
+import datetime
 import getpass
 import os
 import struct
@@ -29,7 +30,7 @@ VERSION = os.environ.get("VIRELTA_VERSION", "")
 HELP_DAT = os.environ.get("VIRELTA_HELP_DAT")
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Virelta"
 SETTINGS_ROOT = r"HKCU\Software\WIN_ZORVIK"
-INSTALLED = ("virelta.exe", "HELP.Dat", "Uninstall.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
+INSTALLED = ("virelta.exe", "HELP.Dat", "Uninstall.exe", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
              "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll",
              os.path.join("platforms", "qwindows.dll"), os.path.join("styles", "qwindowsvistastyle.dll"))
 INSTALL_TIMEOUT = 120
@@ -53,6 +54,10 @@ def start_menu_programs():
 
 def start_menu_shortcut():
     return os.path.join(start_menu_programs(), "Virelta.lnk")
+
+
+def desktop_shortcut():
+    return os.path.join(user_folder(), "Desktop", "Virelta.lnk")
 
 
 def startup_shortcut():
@@ -119,7 +124,7 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
     def forget_install(self):
         """No install left from an earlier test: its files, shortcuts and key go."""
         wine(self.display.env, "taskkill", "/F", "/IM", "virelta.exe", check=False)
-        for path in (start_menu_shortcut(), startup_shortcut()):
+        for path in (start_menu_shortcut(), startup_shortcut(), desktop_shortcut()):
             if os.path.exists(path):
                 os.remove(path)
         subprocess.run(["rm", "-rf", install_folder()], check=True)
@@ -166,6 +171,8 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
         self.assertEqual(registry(self.display.env, UNINSTALL_KEY.replace("HKCU", "HKLM", 1)), {},
                          "an Apps & features entry for every user")
         self.assertFalse(os.path.exists(startup_shortcut()), "start at sign-in was not asked for")
+        self.assertFalse(os.path.exists(desktop_shortcut()), "a desktop shortcut was not asked for")
+        self.assert_notices(folder)
 
         shortcut = shortcut_strings(start_menu_shortcut())
         windows_folder = "C:\\users\\%s\\AppData\\Local\\Programs\\Virelta" % getpass.getuser()
@@ -183,6 +190,10 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
         self.assertTrue(entry.get("Publisher"), entry)
         self.assertEqual(entry.get("NoModify"), "0x1")
         self.assertEqual(entry.get("NoRepair"), "0x1")
+        # The day of the install, as Apps & features sorts and shows it; the install began
+        # today or, at midnight, yesterday.
+        days = [datetime.date.today() - datetime.timedelta(days=n) for n in (0, 1)]
+        self.assertIn(entry.get("InstallDate"), [d.strftime("%Y%m%d") for d in days], entry)
         estimated_kib = int(entry.get("EstimatedSize", "0"), 16)
         real_kib = folder_size(folder) / 1024
         self.assertGreater(estimated_kib, 0)
@@ -192,7 +203,7 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
         uninstaller_file = os.path.join(folder, "Uninstall.exe")
         self.assert_gui_program(uninstaller_file)
         self.assert_icon(uninstaller_file)
-        self.assert_version(uninstaller_file, "Virelta Setup")
+        self.assert_version(uninstaller_file, "Virelta Uninstaller")
         self.assert_manifest(uninstaller_file)
 
         # The installed copy runs on its own DLLs, and leaves its settings at the close.
@@ -225,6 +236,18 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
         self.assertEqual(registry(self.display.env, SETTINGS_ROOT + r"\Settings"), {},
                          "/REMOVESETTINGS=1 left the settings")
         self.assertEqual(self.uninstall_entry(), {})
+
+    def test_desktop_shortcut_is_chosen_kept_and_removed(self):
+        self.install("/DESKTOP=1")
+        shortcut = shortcut_strings(desktop_shortcut())
+        self.assertTrue(shortcut.get("icon", "").lower().endswith("\\virelta.exe"), shortcut)
+        self.install()
+        self.assertTrue(os.path.exists(desktop_shortcut()), "a reinstall dropped the desktop shortcut")
+        self.install("/DESKTOP=0")
+        self.assertFalse(os.path.exists(desktop_shortcut()), "/DESKTOP=0 kept the desktop shortcut")
+        self.install("/DESKTOP=1")
+        self.uninstall()
+        self.assertFalse(os.path.exists(desktop_shortcut()), "the uninstaller left the desktop shortcut")
 
     def test_reinstall_and_uninstall_close_the_running_copy_which_saves_its_place(self):
         self.install()

@@ -26,8 +26,42 @@ ICON_SIZES = [16, 20, 24, 32, 40, 48, 64, 256]
 PNG_FROM = 256
 
 
+COMMON_LICENCES = "/usr/share/common-licenses"
+
+
+def windows_text(path):
+    """A text file as Notepad shows it: UTF-8 after the byte order mark, CRLF lines."""
+    with open(path, "rb") as f:
+        data = f.read()
+    return data.decode("utf-8-sig"), data
+
+
 class ProgramFileChecks:
     """Checks shared by the program, the installer and the uninstaller."""
+
+    def assert_notices(self, folder):
+        """Our licence and the notices of everything of others in the folder: the full LGPL and
+        GPL texts Qt comes under, the GCC runtime's exception, where the sources are, and every
+        DLL named."""
+        licence, raw = windows_text(os.path.join(folder, "LICENSE.txt"))
+        self.assertIn("MIT License", licence)
+        self.assertIn("Copyright © 2026 Virelta project", licence)
+        self.assertNotRegex(raw.decode("utf-8-sig"), r"(?<!\r)\n", "LICENSE.txt has lines Notepad joins")
+        notices, raw = windows_text(os.path.join(folder, "THIRD-PARTY-NOTICES.txt"))
+        self.assertNotRegex(notices, r"(?<!\r)\n", "THIRD-PARTY-NOTICES.txt has lines Notepad joins")
+        notices = notices.replace("\r\n", "\n")
+        for name in ("LGPL-3", "GPL-3"):
+            with open(os.path.join(COMMON_LICENCES, name), encoding="utf-8") as f:
+                self.assertIn(f.read().strip(), notices, "the whole %s text is not in the notices" % name)
+        self.assertIn("GCC RUNTIME LIBRARY EXCEPTION", notices)
+        self.assertIn("apt-get source qt6-base=6.4.2+dfsg-10", notices)
+        self.assertIn("scripts/build-qt-windows.sh", notices)
+        self.assertRegex(notices, r"Files: mingw-w64-libraries/winpthreads/\*\nCopyright: .*\nLicense: expat")
+        shipped = sorted(os.path.relpath(os.path.join(root, name), folder).replace("/", "\\")
+                         for root, _, names in os.walk(folder) for name in names if name.lower().endswith(".dll"))
+        self.assertTrue(shipped, "no DLL in %s" % folder)
+        for dll in shipped:
+            self.assertIn(dll, notices, "%s is shipped without a word in the notices" % dll)
 
     def assert_icon(self, path):
         group = pe_resources.first_icon_group(path)
@@ -42,8 +76,9 @@ class ProgramFileChecks:
                     header_size = int.from_bytes(picture[:4], "little")
                     self.assertEqual(header_size, pe_resources.BITMAPINFOHEADER_SIZE, "%d px is not a bitmap" % width)
 
-    def assert_version(self, path, description_en):
-        """Version numbers from the project's version; names in both languages."""
+    def assert_version(self, path, description_en, file_name=None):
+        """Version numbers from the project's version; names in both languages, and the file's
+        own name, which Task Manager and Properties show."""
         fixed, tables = pe_resources.version_info(path)
         four_part = VERSION + ".0"
         self.assertEqual(".".join(map(str, fixed)), four_part)
@@ -56,11 +91,14 @@ class ProgramFileChecks:
             for name in ("CompanyName", "FileDescription", "LegalCopyright", "OriginalFilename"):
                 self.assertTrue(strings.get(name), "%s is empty: %s" % (name, strings))
         self.assertEqual(english["FileDescription"], description_en)
+        for strings in (japanese, english):
+            self.assertEqual(strings["OriginalFilename"], file_name or os.path.basename(path))
         self.assertTrue(any(ord(c) > 0x3000 for c in japanese["FileDescription"]),
                         "the Japanese description is not Japanese: %r" % japanese["FileDescription"])
-        # No licence has been chosen: the notice says whose it is and claims none.
-        self.assertIn("Virelta", english["LegalCopyright"])
-        self.assertNotRegex(english["LegalCopyright"].lower(), r"\b(gpl|mit|bsd|apache|licensed under)\b")
+        # Whose it is and under which licence, in both languages.
+        for strings in (japanese, english):
+            self.assertIn("Copyright © 2026 Virelta project", strings["LegalCopyright"])
+            self.assertRegex(strings["LegalCopyright"], r"\bMIT\b")
 
     def assert_manifest(self, path):
         tree = pe_resources.manifest(path)
@@ -88,6 +126,9 @@ class ResourcesTest(ProgramFileChecks, unittest.TestCase):
         folder = tempfile.mkdtemp(prefix="virelta-zip-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         return os.path.join(unzip(ZIP, folder), "virelta.exe")
+
+    def test_licence_and_notices_in_the_zip(self):
+        self.assert_notices(os.path.dirname(self.zip_program()))
 
     def test_program_in_the_zip(self):
         exe = self.zip_program()

@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""ensure_packages' apt-get update (scripts/deps.sh) waits while another apt-get holds the
+package lists, as a ./test and a ./run started together make it, and fails at once for any
+other fault. apt is pointed at lists and a cache of the test's own (APT_CONFIG), so the
+machine's are neither read nor locked; the lock is taken the way apt takes it.
+"""
+
+import fcntl
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DEPS = os.path.join(ROOT, "scripts", "deps.sh")
+TIMEOUT = 60
+WAITING = "Waiting for another apt-get to finish"
+
+
+class AptWaitTest(unittest.TestCase):
+
+    def setUp(self):
+        if os.geteuid() != 0 or not shutil.which("apt-get"):
+            self.skipTest("needs apt-get as root")
+        self.dir = tempfile.mkdtemp(prefix="virelta-apt-")
+        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+        for sub in ("lists/partial", "cache/archives/partial", "sources"):
+            os.makedirs(os.path.join(self.dir, sub))
+        self.sources = os.path.join(self.dir, "sources", "test.list")
+        open(self.sources, "w").close()
+        self.config = os.path.join(self.dir, "apt.conf")
+        with open(self.config, "w") as f:
+            f.write('Dir::State::Lists "%s/lists";\nDir::Cache "%s/cache";\n'
+                    'Dir::Etc::SourceList "%s";\nDir::Etc::SourceParts "%s/sources";\n'
+                    % (self.dir, self.dir, self.sources, self.dir))
+        self.err = os.path.join(self.dir, "stderr")
+
+    def update(self):
+        with open(self.err, "w") as err:
+            return subprocess.Popen(["bash", "-c", '. "$1"; apt_update_waiting', "bash", DEPS],
+                                    env=dict(os.environ, APT_CONFIG=self.config),
+                                    stdout=subprocess.DEVNULL, stderr=err)
+
+    def errors(self):
+        with open(self.err) as f:
+            return f.read()
+
+    def test_waits_for_the_lists_lock_and_then_updates(self):
+        lock = os.open(os.path.join(self.dir, "lists", "lock"), os.O_RDWR | os.O_CREAT)
+        fcntl.lockf(lock, fcntl.LOCK_EX)
+        update = self.update()
+        deadline = time.monotonic() + TIMEOUT
+        while WAITING not in self.errors() and update.poll() is None:
+            self.assertLess(time.monotonic(), deadline, "apt-get update neither waits nor ends")
+            time.sleep(0.1)
+        self.assertIsNone(update.poll(), "apt-get update ended while the lists were locked: "
+                          + self.errors())
+        os.close(lock)
+        self.assertEqual(update.wait(timeout=TIMEOUT), 0, self.errors())
+
+    def test_another_fault_fails_at_once(self):
+        with open(self.sources, "w") as f:
+            f.write("this is not a sources line\n")
+        update = self.update()
+        self.assertNotEqual(update.wait(timeout=TIMEOUT), 0)
+        self.assertNotIn(WAITING, self.errors())
+        self.assertIn("E:", self.errors())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
