@@ -3,6 +3,7 @@
 #include "help/HelpTextAccessible.h"
 #include "help/HelpTextView.h"
 #include "tests/doubles/FormFixture.h"
+#include "tests/doubles/ImageDifference.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -283,7 +284,7 @@ void tst_KeyboardAccess::onlyAKeyboardFocusIsDrawn()
     QVERIFY(pin->hasFocus());
     QTest::mouseClick(pin, Qt::LeftButton, {}, QPoint(5, 10)); // lit again, as at first
     QVERIFY(pin->hasFocus());
-    QCOMPARE(pin->grab().toImage(), unfocused);
+    COMPARE_IMAGES(pin->grab().toImage(), unfocused);
 
     // Reached by Tab, the focus is drawn.
     form.setFocus(Qt::OtherFocusReason);
