@@ -102,7 +102,8 @@ void holdInputForAwesome(xcb_connection_t *c, xcb_window_t id)
 // the session with it, when a window is transient for a utility window: our question and about
 // boxes for the gadget. There the gadget is an ordinary window instead; weston then also shows
 // it where XWayland has it (a utility window stood 32 px off, so the menu covered the lamp). The
-// type is read with the map request, as the user time is.
+// type has to be on the window before the map request: set after it, even under the server
+// grab, weston still showed the window 32 px off.
 // desktop-workaround: weston-crashes-on-transients-of-utilities
 void keepTransientsSafe(xcb_connection_t *c, const QWidget *window, xcb_window_t id)
 {
@@ -196,9 +197,10 @@ void WindowActivation::showWithoutFocus(QWidget *window)
         return;
     }
     xcb_grab_server(c);
-    window->show();
+    // Created first, so that the window's type is on it before Qt sends the map request.
     const auto id = xcb_window_t(window->winId());
     keepTransientsSafe(c, window, id);
+    window->show();
     putUserTimeOnTheWindow(c, id);
     holdInputForFluxbox(c, id);
     holdInputForAwesome(c, id);
