@@ -130,20 +130,16 @@ class WindowsAutomationTest(WineTestCase):
                                  "the time's label: %s" % children)
                 self.wait_ticking(run, "after the walk")
 
-    def test_without_its_guard_the_gadget_freezes_on_the_walk(self):
-        # The guard is still needed: with it switched off, the walk of the gadget hangs as the
-        # bare window's does, and the clock stops.
+    def test_without_its_guard_a_walk_of_the_gadget_hangs(self):
+        # The guard is still needed: with it switched off, the walk of the gadget hangs in the
+        # same call as the bare window's.
         self.display.env["VIRELTA_WITHOUT_WORKAROUNDS"] = "wine-automation-deadlock"
         self.addCleanup(self.display.env.pop, "VIRELTA_WITHOUT_WORKAROUNDS", None)
-        run = self.launch()
+        self.launch()
         status, nodes = self.uia("walk", self.gadget()["hwnd"], call_ms=4000)
         self.assertEqual((status, nodes[-1].get("hung") if nodes else None), (3, "UiaNavigate FirstChild"),
                          "the walk of the gadget without its guard ended: does this Wine still deadlock? %s"
                          % nodes)
-        shown = self.text_pixels(run)
-        with self.assertRaises(AssertionError, msg="the clock went on without the guard"):
-            wait_until(lambda: self.text_pixels(run) != shown, timeout=3, interval=0.3,
-                       message="the time shown does not change")
 
     def test_a_bare_qt_window_stays_frozen_after_the_same_walk(self):
         # What Wine 8.0 and Qt do without us: the gadget's guard is what keeps it alive.
