@@ -28,23 +28,26 @@ constexpr int stateSettleMs = 500;
 
 enum class NetWmAction : quint32 { remove = 0, add = 1 };
 
-// Runs a step once, when the widget is next shown: after its X window exists and before the
-// window system maps it. Replaced by a newer step of the same name.
-class AtNextShow final : public QObject
+// Runs a step once, at the first event on the watched object that `due` accepts; named, so a
+// newer step of the same name can replace it.
+class StepOnce final : public QObject
 {
 public:
-    AtNextShow(QWidget *window, const char *name, std::function<void()> step)
-        : QObject(window)
+    using Due = bool (*)(QObject *watched, const QEvent *event);
+
+    StepOnce(QObject *watched, Due due, std::function<void()> step, const char *name = "")
+        : QObject(watched)
+        , m_due(due)
         , m_step(std::move(step))
     {
         setObjectName(QString::fromLatin1(name));
-        window->installEventFilter(this);
+        watched->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && m_step) {
+        if (m_step && m_due(watched, event)) {
             const std::function<void()> step = std::move(m_step);
             m_step = nullptr;
             deleteLater();
@@ -54,13 +57,26 @@ protected:
     }
 
 private:
+    Due m_due;
     std::function<void()> m_step;
 };
 
+// The widget is being shown: its X window exists and the window system has not mapped it yet.
+bool beingShown(QObject *, const QEvent *event)
+{
+    return event->type() == QEvent::Show;
+}
+
+// The window is exposed: mapped, so the window manager has taken it in.
+bool exposed(QObject *watched, const QEvent *event)
+{
+    return event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed();
+}
+
 void replaceStep(QWidget *window, const char *name, std::function<void()> step)
 {
-    delete window->findChild<AtNextShow *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-    new AtNextShow(window, name, std::move(step));
+    delete window->findChild<StepOnce *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    new StepOnce(window, beingShown, std::move(step), name);
 }
 
 // Before the first map the client owns the property and writes it itself; Qt keeps atoms it
@@ -134,34 +150,6 @@ bool holdsOnTopStateFromMap(xcb_connection_t *c)
         && X11Connection::windowManagerName(c).startsWith(icewm);
 }
 
-// Runs a step once, when the window is first exposed: mapped, so the window manager has taken
-// it in.
-class AtFirstExpose final : public QObject
-{
-public:
-    AtFirstExpose(QWindow *window, std::function<void()> step)
-        : QObject(window)
-        , m_step(std::move(step))
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && m_step) {
-            const std::function<void()> step = std::move(m_step);
-            m_step = nullptr;
-            deleteLater();
-            step();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_step;
-};
-
 bool offersOnTopState(xcb_connection_t *c)
 {
     const std::vector<xcb_atom_t> supported =
@@ -217,7 +205,7 @@ void SystemWindowStacking::setOnTop(QWidget *window, bool onTop)
                 // Seen once the window is exposed and again a moment later, as a window manager
                 // may write the property only after the window appeared.
                 if (onTop && window->windowHandle())
-                    new AtFirstExpose(window->windowHandle(), [window] {
+                    new StepOnce(window->windowHandle(), exposed, [window] {
                         keepOnTopOnceMapped(window);
                         QTimer::singleShot(stateSettleMs, window, [window] { keepOnTopOnceMapped(window); });
                     });
