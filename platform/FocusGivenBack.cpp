@@ -44,16 +44,9 @@ bool FocusGivenBack::eventFilter(QObject *, QEvent *event)
 
 void FocusGivenBack::giveBack()
 {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = m_previous;
-    event.type = X11Connection::atom(m_connection, "_NET_ACTIVE_WINDOW");
-    event.data.data32[0] = fromPager;
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(m_connection, 0, X11Connection::root(m_connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    X11Connection::sendToWindowManager(m_connection, m_previous,
+                                       X11Connection::atom(m_connection, "_NET_ACTIVE_WINDOW"),
+                                       {fromPager, XCB_CURRENT_TIME, 0, 0, 0});
     xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, m_previous, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
 }

@@ -91,18 +91,9 @@ void editUnmappedState(xcb_connection_t *c, xcb_window_t window, NetWmAction act
 void sendStateMessage(xcb_connection_t *c, xcb_window_t window, NetWmAction action,
                       xcb_atom_t first, xcb_atom_t second)
 {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = X11Connection::atom(c, "_NET_WM_STATE");
-    event.data.data32[0] = quint32(action);
-    event.data.data32[1] = first;
-    event.data.data32[2] = second;
-    event.data.data32[3] = 1; // the request comes from an ordinary application
-    xcb_send_event(c, 0, X11Connection::root(c),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    constexpr quint32 fromApplication = 1; // the request comes from an ordinary application
+    X11Connection::sendToWindowManager(c, window, X11Connection::atom(c, "_NET_WM_STATE"),
+                                       {quint32(action), first, second, fromApplication, 0});
 }
 
 // Only for a widget that has its X window already: asking winId() of one that has none marks

@@ -170,17 +170,9 @@ void takeBackAttentionMark(xcb_connection_t *c, xcb_window_t id)
     if (!DesktopWorkarounds::enabled(DesktopWorkarounds::attentionMarkAtStart)
         || !(windowManagerIs(c, kwin) || windowManagerIs(c, icewm)))
         return;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = X11Connection::atom(c, "_NET_WM_STATE");
-    event.data.data32[0] = netWmStateRemove;
-    event.data.data32[1] = X11Connection::atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION");
-    event.data.data32[3] = fromApplication;
-    xcb_send_event(c, 0, X11Connection::root(c),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    X11Connection::sendToWindowManager(
+        c, id, X11Connection::atom(c, "_NET_WM_STATE"),
+        {netWmStateRemove, X11Connection::atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION"), 0, fromApplication, 0});
 }
 
 } // namespace

@@ -41,21 +41,11 @@ bool begin(QWidget *window, QPoint anchor)
         return false;
 
     const QPoint native = (QPointF(anchor) * handle->devicePixelRatio()).toPoint();
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = xcb_window_t(handle->winId());
-    event.type = moveResize;
-    event.data.data32[0] = quint32(native.x());
-    event.data.data32[1] = quint32(native.y());
-    event.data.data32[2] = netWmMoveResizeMove;
-    event.data.data32[3] = leftButton;
-    event.data.data32[4] = sourceApplication;
     // The window manager can only take the pointer once the program lets go of it.
     xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
-    xcb_send_event(c, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    X11Connection::sendToWindowManager(c, xcb_window_t(handle->winId()), moveResize,
+                                       {quint32(native.x()), quint32(native.y()), netWmMoveResizeMove, leftButton,
+                                        sourceApplication});
     xcb_flush(c);
     return true;
 }

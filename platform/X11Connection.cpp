@@ -105,4 +105,17 @@ std::vector<xcb_atom_t> editedAtomList(std::vector<xcb_atom_t> list, const std::
     return list;
 }
 
+void sendToWindowManager(xcb_connection_t *c, xcb_window_t window, xcb_atom_t type,
+                         const std::array<quint32, 5> &data)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(c, 0, root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+}
+
 } // namespace X11Connection

@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <vector>
 
 // The program's own connection to the X server, for the few window-manager requests Qt does
@@ -41,6 +42,12 @@ void editAtomList(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property,
 // put back once at its end, in the order given; the others keep their order.
 std::vector<xcb_atom_t> editedAtomList(std::vector<xcb_atom_t> list, const std::vector<xcb_atom_t> &atoms,
                                        bool add);
+
+// A client message about `window` to the window manager, as the window manager specification
+// asks for its requests (_NET_WM_STATE, _NET_ACTIVE_WINDOW, _NET_WM_MOVERESIZE): sent to the
+// root window with the masks the window manager selects there. Not flushed.
+void sendToWindowManager(xcb_connection_t *c, xcb_window_t window, xcb_atom_t type,
+                         const std::array<quint32, 5> &data);
 
 // An event's type, without the bit that says another client sent it.
 inline quint8 eventType(const xcb_generic_event_t *event)
