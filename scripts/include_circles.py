@@ -3,7 +3,7 @@
 table of floors below does not allow.
 
 A source and its header count as one unit (uptime/FormZorvik.cpp and .h are "uptime/FormZorvik"),
-and so do a header's per-system sources (platform/Stacking_unix.cpp belongs to
+and so do a header's per-system sources (platform/x11/Stacking_unix.cpp belongs to
 platform/Stacking.h). A circle is a set of units that reach each other through their quoted
 #include lines. Prints every circle with the includes that close it, and every include from one
 folder into another that FLOORS does not list for it; exits 1 if there is either.
@@ -17,10 +17,10 @@ from pathlib import Path
 
 # The folders from the top down, each with the folders its files may include. A folder leans
 # only on folders below it, so the picture reads top to bottom and a change low down is the
-# only kind that can reach far. The program's entry builds the main window and is the top.
-ENTRY = "app/main.cpp"
+# only kind that can reach far. The program's entry builds the main window and is the top, in a
+# room of its own.
 FLOORS = {
-    ENTRY: {"uptime", "menu", "help", "about", "controls", "settings", "app", "platform"},
+    "main": {"uptime", "menu", "help", "about", "controls", "settings", "app", "platform"},
     "uptime": {"menu", "help", "about", "controls", "settings", "app", "platform"},
     "menu": {"controls", "settings", "app", "platform"},
     "help": {"controls", "settings", "app", "platform"},
@@ -30,7 +30,12 @@ FLOORS = {
     # What every window shares below the controls: twips, colours, 16-bit numbers, the title,
     # the stored-place rule, the command line.
     "app": {"platform"},
+    # platform/'s top holds the interfaces and what is the same everywhere; each system's own
+    # code stands in a room below it, which the interfaces never include, nor one system another.
     "platform": set(),
+    "platform/x11": {"platform"},
+    "platform/posix": {"platform"},
+    "platform/win": {"platform"},
 }
 # Arrows that stand against the table for now, each a (from, to) pair of folders; the check
 # fails once none of the includes draws it any more, so that the exception goes with it.
@@ -38,16 +43,21 @@ FOR_NOW = set()
 FOLDERS = tuple(f for f in FLOORS if "/" not in f)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SYSTEM_SUFFIX = re.compile(r"_(unix|posix|win)$")
+SYSTEM_ROOM = re.compile(r"^platform/(x11|posix|win)/(?=[^/]+_(unix|posix|win)$)")
 
 
 def unit_of(path: str) -> str:
+    """platform/x11/Stacking_unix.cpp is the unit platform/Stacking, with its interface."""
     stem = path.rsplit(".", 1)[0]
-    return SYSTEM_SUFFIX.sub("", stem)
+    return SYSTEM_SUFFIX.sub("", SYSTEM_ROOM.sub("platform/", stem))
 
 
 def place_of(path: str) -> str:
-    """The row of FLOORS a file's includes are checked against."""
-    return path if path in FLOORS else path.split("/", 1)[0]
+    """The row of FLOORS a file's includes are checked against: its room, the deepest listed."""
+    folder = path.rsplit("/", 1)[0]
+    while folder not in FLOORS and "/" in folder:
+        folder = folder.rsplit("/", 1)[0]
+    return folder
 
 
 def read_graph(root: Path):

@@ -1,6 +1,6 @@
-#include "platform/FocusGivenBack.h"
+#include "platform/x11/FocusGivenBack.h"
 
-#include "platform/X11Connection.h"
+#include "platform/x11/X11Connection.h"
 
 #include <QEvent>
 #include <QWindow>

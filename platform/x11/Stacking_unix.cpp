@@ -1,7 +1,7 @@
 #include "platform/Stacking.h"
 
 #include "platform/DesktopWorkarounds.h"
-#include "platform/X11Connection.h"
+#include "platform/x11/X11Connection.h"
 
 #include <QEvent>
 #include <QPointer>

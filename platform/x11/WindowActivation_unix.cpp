@@ -1,10 +1,10 @@
 #include "platform/WindowActivation.h"
 
 #include "platform/DesktopWorkarounds.h"
-#include "platform/FocusGivenBack.h"
-#include "platform/InputHintUntilMapped.h"
-#include "platform/KeyboardAtPress.h"
-#include "platform/X11Connection.h"
+#include "platform/x11/FocusGivenBack.h"
+#include "platform/x11/InputHintUntilMapped.h"
+#include "platform/x11/KeyboardAtPress.h"
+#include "platform/x11/X11Connection.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "platform/InputHintUntilMapped.h"
+#include "platform/x11/InputHintUntilMapped.h"
 
-#include "platform/X11Connection.h"
+#include "platform/x11/X11Connection.h"
 
 #include <QCoreApplication>
 
