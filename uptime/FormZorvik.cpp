@@ -5,7 +5,6 @@
 #include "app/Int16.h"
 #include "app/StoredPlace.h"
 #include "app/Twips.h"
-#include "controls/FrameColourTable.h"
 #include "controls/LampAccessible.h"
 #include "controls/LampButton.h"
 #include "controls/PanelLabel.h"
@@ -23,7 +22,7 @@
 #include "uptime/DisplayMode.h"
 #include "uptime/FocusReturn.h"
 #include "uptime/FormZorvikAccessible.h"
-#include "uptime/FrameColours.h"
+#include "uptime/FrameColourChoice.h"
 #include "uptime/Layouts.h"
 
 #include <QAccessible>
@@ -104,7 +103,7 @@ void FormZorvik::createControls()
     // Created back to front: a later sibling is drawn over an earlier one. The frame's own
     // silver picture is a different object from the Silver holder's.
     m_Image1 = makePictureBox(this, "Image1", image1Place, Pictures::load(Pictures::Name::frameSilver), true);
-    m_frameColours = std::make_unique<FrameColours>(m_Image1);
+    m_frameColour = std::make_unique<FrameColourChoice>(m_Image1);
     m_Image2 = makePictureBox<LampButton>(this, "Image2", image2Place, Pictures::load(Pictures::Name::lampUnlit),
                                           true, LampButton::Kind::push);
     m_Image3 = makePictureBox(this, "Image3", image3Place, Pictures::load(Pictures::Name::lampLit), false);
@@ -257,12 +256,10 @@ void FormZorvik::restoreColours()
 
 void FormZorvik::restoreFrameColour()
 {
-    const qint16 n = m_settings.readState(Key::TEVO_FrameNumber);
-    if (const std::optional<FrameColour> colour = FrameColourTable::fromStoredNumber(n)) {
-        m_frameColours->show(*colour);
-        m_frameColour = colour;
-    }
-    CheckedCheck();
+    m_frameColour->restore(m_settings.readState(Key::TEVO_FrameNumber));
+    // The menu's first use, which makes its holder. Its marks are drawn from the one colour
+    // kept, so they leave CheckedCheck nothing to settle.
+    ensureMenuHolder();
 }
 
 void FormZorvik::showAtSavedPlace()
@@ -327,7 +324,7 @@ void FormZorvik::savePinAndDisplayMode()
 
 void FormZorvik::saveFrameNumber()
 {
-    m_settings.writeState(Key::TEVO_FrameNumber, m_frameColours->storedNumber());
+    m_settings.writeState(Key::TEVO_FrameNumber, m_frameColour->storedNumber());
 }
 
 bool FormZorvik::flushSettings()
@@ -419,24 +416,20 @@ void FormZorvik::switchDisplayModeFromMenu()
 
 void FormZorvik::CheckedCheck()
 {
-    // The marks agree with m_frameColour unless someone set them by hand; then the first
-    // checked one is the colour from here on, and the picture stays as it is.
-    m_frameColour = ensureMenuHolder().firstCheckedFrameColour();
+    // The marks show the colour kept unless someone set them by hand.
+    m_frameColour->settle(ensureMenuHolder().firstCheckedFrameColour());
     showFrameColourChecked();
 }
 
 void FormZorvik::chooseFrameColour(FrameColour colour)
 {
-    // A click on the checked item changes nothing: it keeps its mark and the frame its picture.
-    if (colour != m_frameColour)
-        m_frameColours->show(colour);
-    m_frameColour = colour;
+    m_frameColour->choose(colour);
     showFrameColourChecked();
 }
 
 void FormZorvik::showFrameColourChecked()
 {
-    ensureMenuHolder().showFrameColour(m_frameColour);
+    ensureMenuHolder().showFrameColour(m_frameColour->colour());
 }
 
 void FormZorvik::togglePin()
@@ -474,7 +467,7 @@ FormZorvikSet &FormZorvik::ensureMenuHolder()
         connect(holder, &FormZorvikSet::helpChosen, this, command(&FormZorvik::openHelp));
         connect(holder, &FormZorvikSet::versionChosen, this, command(&FormZorvik::showAbout));
         connect(holder, &FormZorvikSet::endChosen, this, command(&FormZorvik::closeFromMenu));
-        holder->showFrameColour(m_frameColour);
+        holder->showFrameColour(m_frameColour->colour());
     }
     return *m_FormZorvikSet;
 }

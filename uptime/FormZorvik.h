@@ -11,12 +11,11 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class ControlEvents;
 class FormZorvikSet;
 class FocusReturn;
-class FrameColours;
+class FrameColourChoice;
 class FrmEditer;
 class Layouts;
 class LampButton;
@@ -31,12 +30,12 @@ class WindowDragger;
 // The uptime window: a borderless plate that shows the time since boot, floats above other
 // windows and is dragged with the mouse. It is the program: load() is the startup sequence,
 // every close runs the shutdown sequence, which saves the settings and ends the process.
-// This file holds those sequences, the frame colour and the handlers; the rest it delegates:
-// the two looks to Layouts, the frame pictures to FrameColours, the focus after a menu or box
-// to FocusReturn, the time to UptimeClock. Its popup menu lives on the hidden holder
-// FormZorvikSet, whose commands are signals connected here and whose frame items' marks show
-// the frame colour kept here; the help viewer (FrmEditer) and the about box
-// (FormZorvikVersion) are opened from the commands.
+// This file holds those sequences and the handlers; the rest it delegates: the two looks to
+// Layouts, the frame colour to FrameColourChoice, the focus after a menu or box to FocusReturn,
+// the time to UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, whose
+// commands are signals connected here and whose frame items' marks show FrameColourChoice's
+// colour; the help viewer (FrmEditer) and the about box (FormZorvikVersion) are opened from the
+// commands.
 class FormZorvik : public QWidget
 {
     Q_OBJECT
@@ -52,7 +51,8 @@ public:
     // that bypasses the shutdown, when the window system is already gone.
     void saveSettingsAsTheyStand();
 
-    // Unchecks all but the first checked frame item, in menu order; the frame stays as it is.
+    // Unchecks all but the first checked frame item, in menu order, whose colour is the one kept
+    // from then on; the frame shows it from the next choice on.
     void CheckedCheck();
 
     ColorRef::Value panelColour() const;
@@ -156,11 +156,9 @@ private:
     LampButton *m_Image5 = nullptr; // the pin lamp: on top or not
     PictureBox *m_Image6 = nullptr; // holds the pin lamp's lit picture, never shown
     PictureBox *m_Image7 = nullptr; // holds the pin lamp's unlit picture, never shown
-    std::unique_ptr<FrameColours> m_frameColours; // Image8 … Image13, the six frame pictures
     std::unique_ptr<Layouts> m_layouts; // the framed and compact looks of the controls above
-    // The frame colour whose item is checked; none after a stored number that is no colour's,
-    // until a colour is chosen. The menu's marks show it.
-    std::optional<FrameColour> m_frameColour;
+    // The frame colour chosen, with Image8 … Image13; Image1 and the menu's marks show it.
+    std::unique_ptr<FrameColourChoice> m_frameColour;
     ColorChoice m_CommonDialog1;    // the colour dialog of the text and panel colour commands
     QTimer *m_Timer1 = nullptr;     // the refresh of the time, every 800 ms
     QTimer *m_Timer3 = nullptr;     // the stop guard at 1128 hours, every 5000 ms once it can act

@@ -34,13 +34,3 @@ void FrameColours::show(FrameColour colour)
 {
     m_frame->setPicture(m_holders[FrameColourTable::indexOf(colour)]->picture());
 }
-
-qint16 FrameColours::storedNumber() const
-{
-    // Each holder has a picture object of its own, so at most one matches.
-    for (std::size_t i = 0; i < m_holders.size(); ++i) {
-        if (m_frame->picture() == m_holders[i]->picture())
-            return FrameColourTable::rows[i].storedNumber;
-    }
-    return FrameColourTable::ownCopyNumber;
-}

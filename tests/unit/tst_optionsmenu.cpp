@@ -443,6 +443,10 @@ void tst_OptionsMenu::checkedCheckKeepsTheFirst()
     for (const char *name : {"MnuSilver", "MnuBlack", "MnuGreen", "MnuBlue", "MnuYellow"})
         QVERIFY2(!f->item(name)->isChecked(), name);
     QCOMPARE(f->image("Image1")->picture(), shown);
+    // The mark left is the colour from here on: the close stores it, and the next start
+    // shows what the menu showed.
+    form.close();
+    QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("2"));
 }
 
 void tst_OptionsMenu::startupFrameNumber_data()
