@@ -24,6 +24,7 @@
 #include "uptime/FormZorvikAccessible.h"
 #include "uptime/FrameColourChoice.h"
 #include "uptime/Layouts.h"
+#include "uptime/PinLamp.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -51,9 +52,6 @@ constexpr TwipsRect image1Place{0, 0, 2790, 780};
 
 constexpr double label2FontPoints = 12;
 const QString uptimeFontFamily = QStringLiteral("ＭＳ 明朝");
-
-constexpr qint16 pinOnTop = 0;
-constexpr qint16 pinNormal = 1;
 
 QAccessibleInterface *formZorvikFactory(const QString &className, QObject *object)
 {
@@ -135,6 +133,7 @@ void FormZorvik::createControls()
     m_Label2->setFont(font);
     setTextColour(ColorRef::darkYellow);
     m_layouts = std::make_unique<Layouts>(Layouts::Controls{m_Image2, m_Image5, m_Label1, m_Label2});
+    m_pin = std::make_unique<PinLamp>(this, m_platform.stacking, PinLamp::Controls{m_Image5, m_Image6, m_Image7});
 
     m_Timer1 = new QTimer(this);
     m_Timer1->setInterval(UptimeClock::refreshIntervalMs);
@@ -238,14 +237,7 @@ void FormZorvik::restoreDisplayMode()
 
 void FormZorvik::restorePin()
 {
-    m_TorB = m_settings.readState(Key::TEVO_TorB);
-    if (m_TorB == pinOnTop) {
-        m_platform.stacking.setOnTop(this, true);
-        m_Image5->setPicture(m_Image6->picture());
-        m_Image5->setChecked(true);
-    } else if (m_TorB == pinNormal) {
-        m_platform.stacking.setOnTop(this, false);
-    }
+    m_pin->restore(m_settings.readState(Key::TEVO_TorB));
 }
 
 void FormZorvik::restoreColours()
@@ -318,7 +310,7 @@ void FormZorvik::savePosition()
 
 void FormZorvik::savePinAndDisplayMode()
 {
-    m_settings.writeState(Key::TEVO_TorB, m_TorB);
+    m_settings.writeState(Key::TEVO_TorB, m_pin->TorB());
     m_settings.writeState(Key::TEVO_BigSmall, BigSmall);
 }
 
@@ -430,21 +422,6 @@ void FormZorvik::chooseFrameColour(FrameColour colour)
 void FormZorvik::showFrameColourChecked()
 {
     ensureMenuHolder().showFrameColour(m_frameColour->colour());
-}
-
-void FormZorvik::togglePin()
-{
-    if (m_TorB == pinOnTop) {
-        m_platform.stacking.setOnTop(this, false);
-        m_Image5->setPicture(m_Image7->picture());
-        m_TorB = pinNormal;
-        m_Image5->setChecked(false);
-    } else if (m_TorB == pinNormal) {
-        m_platform.stacking.setOnTop(this, true);
-        m_Image5->setPicture(m_Image6->picture());
-        m_TorB = pinOnTop;
-        m_Image5->setChecked(true);
-    }
 }
 
 FormZorvikSet &FormZorvik::ensureMenuHolder()
@@ -644,7 +621,12 @@ void FormZorvik::onImage2Click()
 
 void FormZorvik::onImage5Click()
 {
-    togglePin();
+    m_pin->toggle();
+}
+
+qint16 FormZorvik::TorB() const
+{
+    return m_pin->TorB();
 }
 
 QString FormZorvik::uptimeText() const

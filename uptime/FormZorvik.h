@@ -21,6 +21,7 @@ class Layouts;
 class LampButton;
 class PanelLabel;
 class PictureBox;
+class PinLamp;
 class PlacementWatch;
 class QLabel;
 class QTimer;
@@ -31,8 +32,8 @@ class WindowDragger;
 // windows and is dragged with the mouse. It is the program: load() is the startup sequence,
 // every close runs the shutdown sequence, which saves the settings and ends the process.
 // This file holds those sequences and the handlers; the rest it delegates: the two looks to
-// Layouts, the frame colour to FrameColourChoice, the focus after a menu or box to FocusReturn,
-// the time to UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, whose
+// Layouts, the frame colour to FrameColourChoice, the pin to PinLamp, the focus after a menu or
+// box to FocusReturn, the time to UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, whose
 // commands are signals connected here and whose frame items' marks show FrameColourChoice's
 // colour; the help viewer (FrmEditer) and the about box (FormZorvikVersion) are opened from the
 // commands.
@@ -57,7 +58,7 @@ public:
 
     ColorRef::Value panelColour() const;
     ColorRef::Value textColour() const;
-    qint16 TorB() const { return m_TorB; }
+    qint16 TorB() const;
     const UptimeClock &clock() const { return m_clock; }
     QString uptimeText() const;
     FormZorvikSet *menuHolder() const;
@@ -101,9 +102,6 @@ private:
     void applyCompactLayout();
     void applyLargeUptimeFont();
     void switchDisplayModeByDoubleClick();
-
-    // The pin lamp's click: on top or not (TorB).
-    void togglePin();
 
     // The exit question of the right press on the plate; true when the answer is Yes.
     bool confirmExit();
@@ -157,6 +155,7 @@ private:
     PictureBox *m_Image6 = nullptr; // holds the pin lamp's lit picture, never shown
     PictureBox *m_Image7 = nullptr; // holds the pin lamp's unlit picture, never shown
     std::unique_ptr<Layouts> m_layouts; // the framed and compact looks of the controls above
+    std::unique_ptr<PinLamp> m_pin;     // Image5's state, TorB: on top or not
     // The frame colour chosen, with Image8 … Image13; Image1 and the menu's marks show it.
     std::unique_ptr<FrameColourChoice> m_frameColour;
     ColorChoice m_CommonDialog1;    // the colour dialog of the text and panel colour commands
@@ -175,6 +174,5 @@ private:
     // window manager moved the window.
     qint32 m_SavedTop = 0;
     qint32 m_SavedLeft = 0;
-    qint16 m_TorB = 0;          // the pin: 0 on top, 1 normal; other stored values disable it
     bool m_stopGuardShowing = false; // the 1128-hour box is up: shown once only
 };
