@@ -25,6 +25,7 @@
 #include "uptime/FrameColourChoice.h"
 #include "uptime/Layouts.h"
 #include "uptime/PinLamp.h"
+#include "uptime/StopGuard.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -137,13 +138,9 @@ void FormZorvik::createControls()
 
     m_Timer1 = new QTimer(this);
     m_Timer1->setInterval(UptimeClock::refreshIntervalMs);
-    m_Timer3 = new QTimer(this);
-    m_Timer3->setInterval(UptimeClock::stopGuardIntervalMs);
     m_Timer1->start();
-    // The guard ticks on a five-second grid from here, but it is armed only once the time
-    // reaches 1128 hours (armStopGuardWhenDue): until then each tick would only wake the
-    // program for nothing, all day.
-    m_stopGuardGridFrom = m_platform.tick.milliseconds();
+    // The guard's grid of five seconds starts here, with the refresh.
+    m_stopGuard = new StopGuard(this, new QTimer(this), m_clock, m_platform.messageBox, m_platform.tick.milliseconds());
 }
 
 void FormZorvik::connectHandlers()
@@ -155,7 +152,7 @@ void FormZorvik::connectHandlers()
     auto *image5 = new ControlEvents(m_Image5);
 
     connect(m_Timer1, &QTimer::timeout, this, &FormZorvik::onTimer1Timer);
-    connect(m_Timer3, &QTimer::timeout, this, &FormZorvik::onTimer3Timer);
+    connect(m_stopGuard, &StopGuard::stopDue, this, &FormZorvik::close);
     connect(label1, &ControlEvents::mouseDown, this, &FormZorvik::onLabel1MouseDown);
     connect(label2, &ControlEvents::mouseDown, this, &FormZorvik::onLabel2MouseDown);
     connect(image1, &ControlEvents::mouseDown, this, &FormZorvik::onImage1MouseDown);
@@ -194,19 +191,10 @@ void FormZorvik::load()
 void FormZorvik::refreshUptime(FontRule fontRule)
 {
     m_clock.update(m_platform.tick.milliseconds());
-    armStopGuardWhenDue();
+    m_stopGuard->armWhenDue();
     if (fontRule == FontRule::apply && BigSmall == DisplayMode::framed)
         applyLargeUptimeFont();
     setLabel2Text(m_clock.caption());
-}
-
-void FormZorvik::armStopGuardWhenDue()
-{
-    if (m_Timer3->isActive() || m_clock.hours() < UptimeClock::stopAtHours)
-        return;
-    // The first tick falls where a guard running from the start would have ticked next.
-    const quint32 sinceGridFrom = quint32(m_clock.TickMs) - m_stopGuardGridFrom;
-    m_Timer3->start(UptimeClock::stopGuardIntervalMs - int(sinceGridFrom % UptimeClock::stopGuardIntervalMs));
 }
 
 void FormZorvik::fitWindowToFrame()
@@ -567,21 +555,6 @@ void FormZorvik::setLabel2Text(const QString &text)
 void FormZorvik::onTimer1Timer()
 {
     refreshUptime(FontRule::apply);
-}
-
-void FormZorvik::onTimer3Timer()
-{
-    // From its first tick on, the guard keeps its own five seconds.
-    if (m_Timer3->interval() != UptimeClock::stopGuardIntervalMs)
-        m_Timer3->setInterval(UptimeClock::stopGuardIntervalMs);
-    if (m_stopGuardShowing || m_clock.hours() < UptimeClock::stopAtHours)
-        return;
-    // The refresh keeps running behind the box; only one box is ever shown.
-    m_stopGuardShowing = true;
-    m_platform.messageBox.show(
-        this, QStringLiteral("起動後　48日経過しました。これ以上の計測はできません。強制終了します。"),
-        MessageBoxStyle::okOnly, appTitle());
-    close();
 }
 
 void FormZorvik::onLabel1MouseDown(int button)

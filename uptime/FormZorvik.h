@@ -25,6 +25,7 @@ class PinLamp;
 class PlacementWatch;
 class QLabel;
 class QTimer;
+class StopGuard;
 class TickerLabel;
 class WindowDragger;
 
@@ -32,8 +33,8 @@ class WindowDragger;
 // windows and is dragged with the mouse. It is the program: load() is the startup sequence,
 // every close runs the shutdown sequence, which saves the settings and ends the process.
 // This file holds those sequences and the handlers; the rest it delegates: the two looks to
-// Layouts, the frame colour to FrameColourChoice, the pin to PinLamp, the focus after a menu or
-// box to FocusReturn, the time to UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, whose
+// Layouts, the frame colour to FrameColourChoice, the pin to PinLamp, the end at 1128 hours to
+// StopGuard, the focus after a menu or box to FocusReturn, the time to UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, whose
 // commands are signals connected here and whose frame items' marks show FrameColourChoice's
 // colour; the help viewer (FrmEditer) and the about box (FormZorvikVersion) are opened from the
 // commands.
@@ -128,11 +129,9 @@ private:
     void setPanelColour(ColorRef::Value colour);
     void setTextColour(ColorRef::Value colour);
     void setLabel2Text(const QString &text);
-    void armStopGuardWhenDue();
 
     // Handlers, named by control and event.
     void onTimer1Timer();
-    void onTimer3Timer();
     void onLabel1MouseDown(int button);
     void onLabel2MouseDown(int button);
     void onImage1MouseDown(int button);
@@ -160,8 +159,7 @@ private:
     std::unique_ptr<FrameColourChoice> m_frameColour;
     ColorChoice m_CommonDialog1;    // the colour dialog of the text and panel colour commands
     QTimer *m_Timer1 = nullptr;     // the refresh of the time, every 800 ms
-    QTimer *m_Timer3 = nullptr;     // the stop guard at 1128 hours, every 5000 ms once it can act
-    quint32 m_stopGuardGridFrom = 0; // the tick count at which the guard's grid starts
+    StopGuard *m_stopGuard = nullptr; // Timer3: the program's end at 1128 hours
     WindowDragger *m_dragger = nullptr;    // drags the window by the panel, the time and the frame
     PlacementWatch *m_placement = nullptr; // tells the user's moves from the window manager's
     FocusReturn *m_focusReturn = nullptr;  // the focus back here after a menu, box or viewer
@@ -174,5 +172,4 @@ private:
     // window manager moved the window.
     qint32 m_SavedTop = 0;
     qint32 m_SavedLeft = 0;
-    bool m_stopGuardShowing = false; // the 1128-hour box is up: shown once only
 };
