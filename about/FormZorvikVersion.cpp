@@ -28,10 +28,6 @@ constexpr double label5FontPoints = 18;
 constexpr double label2FontPoints = 20.25;
 constexpr double noticeFontPoints = 15.75;
 
-const QString minchoFamily = QStringLiteral("ＭＳ 明朝");
-const QString proportionalMinchoFamily = QStringLiteral("ＭＳ Ｐ明朝");
-const QString proportionalGothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
-
 const QString versionText = QStringLiteral("Version 1.1");
 // The maker's notice.
 const QString noticeLine1 = QStringLiteral("Virelta プロジェクト");
@@ -90,22 +86,22 @@ void FormZorvikVersion::createControls()
     m_Label1->setAutoFillBackground(true);
     setPanelColour(ColorRef::teal);
 
-    const QFont notice = JapaneseUi::font(proportionalGothicFamily, noticeFontPoints);
+    const QFont notice = JapaneseUi::font(JapaneseUi::proportionalGothicFamily, noticeFontPoints);
     m_Label3 = makeCaption(this, "Label3", noticeLine1, label3Place, notice);
     m_Label4 = makeCaption(this, "Label4", noticeLine2, label4Place, notice);
 
-    QFont version = JapaneseUi::font(proportionalGothicFamily, label2FontPoints);
+    QFont version = JapaneseUi::font(JapaneseUi::proportionalGothicFamily, label2FontPoints);
     version.setBold(true);
     version.setItalic(true);
     m_Label2 = makeCaption(this, "Label2", versionText, label2Place, version);
     WidgetColour::set(m_Label2, QPalette::WindowText, ColorRef::red);
 
-    m_Label5 = makeCaption(this, "Label5", appTitle(), label5Place, JapaneseUi::font(minchoFamily, label5FontPoints));
+    m_Label5 = makeCaption(this, "Label5", appTitle(), label5Place, JapaneseUi::font(JapaneseUi::minchoFamily, label5FontPoints));
     setTextColours(ColorRef::white);
 
     m_Command1 = new QPushButton(QStringLiteral("OK"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Command1->setFont(JapaneseUi::font(proportionalMinchoFamily, command1FontPoints));
+    m_Command1->setFont(JapaneseUi::font(JapaneseUi::proportionalMinchoFamily, command1FontPoints));
     m_Command1->setDefault(true);
     Twips::place(m_Command1, command1Place);
     connect(m_Command1, &QPushButton::clicked, this, &FormZorvikVersion::onCommand1Click);

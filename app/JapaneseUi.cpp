@@ -21,22 +21,22 @@ void installFontSubstitutes()
 {
     // The families the windows name, mapped to faces that exist on the desktop: the families
     // themselves where they are installed, Windows' newer Japanese faces, IPA fonts on Linux.
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
+    QFont::insertSubstitutions(minchoFamily,
                                QStringList{QStringLiteral("MS Mincho")} + windowsMincho
                                    + QStringList{QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
                                                  QStringLiteral("Noto Serif CJK JP")}
                                    + windowsGothic);
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"),
+    QFont::insertSubstitutions(proportionalMinchoFamily,
                                QStringList{QStringLiteral("MS PMincho")} + windowsMincho
                                    + QStringList{QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
                                                  QStringLiteral("Noto Serif CJK JP")}
                                    + windowsGothic);
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+    QFont::insertSubstitutions(proportionalGothicFamily,
                                QStringList{QStringLiteral("MS PGothic")} + windowsGothic
                                    + QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
                                                  QStringLiteral("Noto Sans CJK JP")});
     // A monospaced face with Japanese glyphs stands in for the old bitmap system font.
-    QFont::insertSubstitutions(QStringLiteral("FixedSys"),
+    QFont::insertSubstitutions(fixedSysFamily,
                                {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
                                 QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("DejaVu Sans Mono"),
                                 QStringLiteral("Yu Gothic"), QStringLiteral("Meiryo")});

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 class QApplication;
-class QString;
 
 // The interface is Japanese wherever the program runs: the fonts it names resolve to installed
 // Japanese faces, and Qt's own dialogs use their Japanese texts.
 namespace JapaneseUi {
+
+// The families the windows name, each spelled here alone: a name that differs by one character
+// would miss its substitutes.
+inline const QString minchoFamily = QStringLiteral("ＭＳ 明朝");
+inline const QString proportionalMinchoFamily = QStringLiteral("ＭＳ Ｐ明朝");
+inline const QString proportionalGothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
+inline const QString fixedSysFamily = QStringLiteral("FixedSys");
 
 void installFontSubstitutes();
 void installTranslations(QApplication &app);

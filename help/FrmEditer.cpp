@@ -64,9 +64,9 @@ constexpr double picture1FontPoints = 12;
 constexpr double buttonFontPoints = 9.75;
 constexpr double text1FontPoints = 13.5;
 
-const QString windowFontFamily = QStringLiteral("ＭＳ 明朝");
-const QString toolbarFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
-const QString text1FontFamily = QStringLiteral("FixedSys");
+const QString &windowFontFamily = JapaneseUi::minchoFamily;
+const QString &toolbarFontFamily = JapaneseUi::proportionalGothicFamily;
+const QString &text1FontFamily = JapaneseUi::fixedSysFamily;
 
 const QString captionSuffix = QStringLiteral(" ヘルプ");
 const QString failureText = QStringLiteral("ファイルが壊れているかファイルが見つかりません。");

@@ -3,6 +3,7 @@
 #include "about/FormZorvikVersion.h"
 #include "app/AppTitle.h"
 #include "app/Int16.h"
+#include "app/JapaneseUi.h"
 #include "app/StoredPlace.h"
 #include "app/Twips.h"
 #include "controls/LampAccessible.h"
@@ -52,7 +53,6 @@ constexpr TwipsRect image2Place{135, 135, 225, 480};
 constexpr TwipsRect image1Place{0, 0, 2790, 780};
 
 constexpr double label2FontPoints = 12;
-const QString uptimeFontFamily = QStringLiteral("ＭＳ 明朝");
 
 QAccessibleInterface *formZorvikFactory(const QString &className, QObject *object)
 {
@@ -128,8 +128,7 @@ void FormZorvik::createControls()
     m_Label2->setIndent(0);
     m_Label2->setMargin(0);
     m_Label2->setTextFormat(Qt::PlainText);
-    QFont font(uptimeFontFamily);
-    font.setPointSizeF(label2FontPoints);
+    QFont font = JapaneseUi::font(JapaneseUi::minchoFamily, label2FontPoints);
     font.setBold(true);
     m_Label2->setFont(font);
     setTextColour(ColorRef::darkYellow);

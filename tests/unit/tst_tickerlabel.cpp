@@ -27,14 +27,13 @@ private Q_SLOTS:
 namespace {
 
 constexpr quint32 secondMs = 1000;
-const QString uptimeFamily = QStringLiteral("ＭＳ 明朝");
 
 enum class Look { framed, compact };
 
 template<typename Label>
 void configure(Label &label, Look look, double points, const QString &text, QSize size)
 {
-    QFont font(uptimeFamily);
+    QFont font(JapaneseUi::minchoFamily);
     font.setPointSizeF(points);
     font.setBold(look == Look::framed);
     label.setFont(font);
