@@ -5,6 +5,7 @@
 #include "app/JapaneseUi.h"
 #include "app/StoredPlace.h"
 #include "app/Twips.h"
+#include "controls/MenuItems.h"
 #include "controls/WidgetColour.h"
 #include "help/BusyPointer.h"
 #include "help/HelpFile.h"
@@ -94,13 +95,6 @@ QTimer *makeRepeatTimer(QObject *parent, const char *name)
     return timer;
 }
 
-QAction *addItem(QMenu *menu, const char *name, const QString &caption)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
 } // namespace
 
 FrmEditer *FrmEditer::openHelp(FrmEditer *current, const Platform &platform, Settings &settings)
@@ -180,14 +174,12 @@ void FrmEditer::createMenu()
     m_MnuOption = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
     m_MnuOption->setObjectName(QStringLiteral("MnuOption"));
     m_MnuOption->menuAction()->setObjectName(QStringLiteral("MnuOption"));
-    m_MniAllSentaku = addItem(m_MnuOption, "MniAllSentaku", QStringLiteral("すべてを選択(&A)"));
-    m_MniCopy = addItem(m_MnuOption, "MniCopy", QStringLiteral("コピー(&C)"));
-    m_MnuOption->addSeparator()->setObjectName(QStringLiteral("SepBar1"));
-    m_MniColor = m_MnuOption->addMenu(QStringLiteral("カラー(&I)"));
-    m_MniColor->setObjectName(QStringLiteral("MniColor"));
-    m_MniColor->menuAction()->setObjectName(QStringLiteral("MniColor"));
-    m_MniFontColor = addItem(m_MniColor, "MniFontColor", QStringLiteral("文字の色(&T)"));
-    m_MniBackColor = addItem(m_MniColor, "MniBackColor", QStringLiteral("背景の色(&K)"));
+    m_MniAllSentaku = MenuItems::addItem(m_MnuOption, "MniAllSentaku", QStringLiteral("すべてを選択(&A)"));
+    m_MniCopy = MenuItems::addItem(m_MnuOption, "MniCopy", QStringLiteral("コピー(&C)"));
+    MenuItems::addBar(m_MnuOption, "SepBar1");
+    m_MniColor = MenuItems::addSubmenu(m_MnuOption, "MniColor", QStringLiteral("カラー(&I)"));
+    m_MniFontColor = MenuItems::addItem(m_MniColor, "MniFontColor", QStringLiteral("文字の色(&T)"));
+    m_MniBackColor = MenuItems::addItem(m_MniColor, "MniBackColor", QStringLiteral("背景の色(&K)"));
 }
 
 void FrmEditer::connectHandlers()

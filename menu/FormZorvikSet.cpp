@@ -1,6 +1,7 @@
 #include "menu/FormZorvikSet.h"
 
 #include "controls/FrameColourTable.h"
+#include "controls/MenuItems.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,17 +21,15 @@ void FormZorvikSet::createMenuTree()
     // The popup is a window of its own; a screen reader names it by its title.
     m_MnuOption->setWindowTitle(m_MnuOption->title());
 
-    QMenu *color = m_MnuOption->addMenu(QStringLiteral("カラー"));
-    color->setObjectName(QStringLiteral("MnuColor"));
-    color->menuAction()->setObjectName(QStringLiteral("MnuColor"));
+    using MenuItems::addBar;
+    using MenuItems::addItem;
+    QMenu *color = MenuItems::addSubmenu(m_MnuOption, "MnuColor", QStringLiteral("カラー"));
     connect(addItem(color, "MnuFontColor", QStringLiteral("文字の色")), &QAction::triggered, this,
             &FormZorvikSet::textColourChosen);
     connect(addItem(color, "MnuBackColor", QStringLiteral("背景の色")), &QAction::triggered, this,
             &FormZorvikSet::panelColourChosen);
 
-    QMenu *frame = color->addMenu(QStringLiteral("フレームの色"));
-    frame->setObjectName(QStringLiteral("MnuFreamColor"));
-    frame->menuAction()->setObjectName(QStringLiteral("MnuFreamColor"));
+    QMenu *frame = MenuItems::addSubmenu(color, "MnuFreamColor", QStringLiteral("フレームの色"));
     for (std::size_t i = 0; i < FrameColourTable::rows.size(); ++i) {
         const FrameColourTable::Row &row = FrameColourTable::rows[i];
         QAction *item = addItem(frame, row.itemName, QString::fromLatin1(row.caption));
@@ -53,20 +52,6 @@ void FormZorvikSet::createMenuTree()
     addBar(m_MnuOption, "Bar4");
     connect(addItem(m_MnuOption, "MnuEnd", QStringLiteral("終了")), &QAction::triggered, this,
             &FormZorvikSet::endChosen);
-}
-
-QAction *FormZorvikSet::addItem(QMenu *menu, const char *name, const QString &caption)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
-QAction *FormZorvikSet::addBar(QMenu *menu, const char *name)
-{
-    QAction *bar = menu->addSeparator();
-    bar->setObjectName(QString::fromLatin1(name));
-    return bar;
 }
 
 void FormZorvikSet::showFrameColour(std::optional<FrameColour> checked)

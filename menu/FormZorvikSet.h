@@ -41,8 +41,6 @@ Q_SIGNALS:
 
 private:
     void createMenuTree();
-    QAction *addItem(QMenu *menu, const char *name, const QString &caption);
-    QAction *addBar(QMenu *menu, const char *name);
 
     void onFrameItemClick(QAction *item, FrameColour colour, bool checkedNow);
 
