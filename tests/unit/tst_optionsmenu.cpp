@@ -1,5 +1,6 @@
 #include "app/JapaneseUi.h"
 #include "tests/doubles/FormFixture.h"
+#include "tests/doubles/FrameItems.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -47,9 +48,8 @@ private Q_SLOTS:
     void yellowThenSilverWritesSix();
     void frameItemOnlyReportsTheChoice();
 
-    void pinToggles();
-    void pinStartsNormal();
-    void pinWithStrangeValueIsLeftAlone();
+    void pin_data();
+    void pin();
 
     void qtColourDialogSpeaksJapanese();
 
@@ -407,9 +407,7 @@ void tst_OptionsMenu::frameChoice()
     FormZorvik &form = f->start();
     f->item("MnuRed")->trigger();
     QCOMPARE(f->image("Image1")->picture(), f->image("Image9")->picture());
-    for (const char *name : {"MnuSilver", "MnuBlack", "MnuGreen", "MnuBlue", "MnuYellow"})
-        QVERIFY2(!f->item(name)->isChecked(), name);
-    QVERIFY(f->item("MnuRed")->isChecked());
+    QCOMPARE(checkedFrameItems(form.menuHolder()), QStringList{"MnuRed"});
     form.close();
     QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("2"));
 
@@ -439,9 +437,7 @@ void tst_OptionsMenu::checkedCheckKeepsTheFirst()
     const Picture shown = f->image("Image1")->picture();
 
     form.CheckedCheck();
-    QVERIFY(f->item("MnuRed")->isChecked());
-    for (const char *name : {"MnuSilver", "MnuBlack", "MnuGreen", "MnuBlue", "MnuYellow"})
-        QVERIFY2(!f->item(name)->isChecked(), name);
+    QCOMPARE(checkedFrameItems(form.menuHolder()), QStringList{"MnuRed"});
     QCOMPARE(f->image("Image1")->picture(), shown);
     // The mark left is the colour from here on: the close stores it, and the next start
     // shows what the menu showed.
@@ -471,13 +467,9 @@ void tst_OptionsMenu::startupFrameNumber()
     QFETCH(QString, checked);
 
     f->seed("TEVO_FrameNumber", stored);
-    f->start();
+    FormZorvik &form = f->start();
     QCOMPARE(f->image("Image1")->picture(), f->image(holder.toLatin1().constData())->picture());
-    int marks = 0;
-    for (const char *name : {"MnuSilver", "MnuBlack", "MnuRed", "MnuGreen", "MnuBlue", "MnuYellow"})
-        marks += f->item(name)->isChecked() ? 1 : 0;
-    QCOMPARE(marks, 1);
-    QVERIFY(f->item(checked.toLatin1().constData())->isChecked());
+    QCOMPARE(checkedFrameItems(form.menuHolder()), QStringList{checked});
 }
 
 void tst_OptionsMenu::outOfRangeFrameNumberWritesZero()
@@ -486,10 +478,9 @@ void tst_OptionsMenu::outOfRangeFrameNumberWritesZero()
     FormZorvik &form = f->start();
     const Picture own = f->image("Image1")->picture();
     QVERIFY(own);
-    for (const char *name : {"Image8", "Image9", "Image10", "Image11", "Image12", "Image13"})
+    for (const char *name : frameHolders)
         QVERIFY2(own != f->image(name)->picture(), name);
-    for (const char *name : {"MnuSilver", "MnuBlack", "MnuRed", "MnuGreen", "MnuBlue", "MnuYellow"})
-        QVERIFY2(!f->item(name)->isChecked(), name);
+    QCOMPARE(checkedFrameItems(form.menuHolder()), QStringList());
     form.close();
     QCOMPARE(f->stored("TEVO_FrameNumber"), QStringLiteral("0"));
 
@@ -515,69 +506,86 @@ void tst_OptionsMenu::frameItemOnlyReportsTheChoice()
     QList<FrameColour> chosen;
     connect(&holder, &FormZorvikSet::frameColourChosen, this, [&](FrameColour colour) { chosen << colour; });
     const auto item = [&](const char *name) { return holder.findChild<QAction *>(QLatin1String(name)); };
-    const auto checkedNames = [&] {
-        QStringList names;
-        for (const char *name : {"MnuSilver", "MnuBlack", "MnuRed", "MnuGreen", "MnuBlue", "MnuYellow"}) {
-            if (item(name)->isChecked())
-                names << QLatin1String(name);
-        }
-        return names;
-    };
 
     holder.showFrameColour(FrameColour::Blue);
     item("MnuRed")->trigger();
     item("MnuBlue")->trigger();
     QCOMPARE(chosen, (QList<FrameColour>{FrameColour::Red, FrameColour::Blue}));
-    QCOMPARE(checkedNames(), QStringList{QStringLiteral("MnuBlue")});
+    QCOMPARE(checkedFrameItems(&holder), QStringList{QStringLiteral("MnuBlue")});
 
     holder.showFrameColour(std::nullopt);
-    QCOMPARE(checkedNames(), QStringList());
+    QCOMPARE(checkedFrameItems(&holder), QStringList());
     QCOMPARE(holder.firstCheckedFrameColour(), std::nullopt);
 }
 
-void tst_OptionsMenu::pinToggles()
+namespace {
+
+// Which picture the pin lamp shows: a holder's, or the lamp's own unlit one.
+QString lampLook(const FormFixture &f)
 {
+    const Picture shown = f.image("Image5")->picture();
+    for (const char *holder : {"Image6", "Image7"}) {
+        if (shown == f.image(holder)->picture())
+            return QLatin1String(holder);
+    }
+    return QStringLiteral("own");
+}
+
+} // namespace
+
+void tst_OptionsMenu::pin_data()
+{
+    QTest::addColumn<QString>("storedTorB"); // empty: nothing stored
+    QTest::addColumn<QList<bool>>("onTopAtStart"); // the stacking calls of the startup
+    QTest::addColumn<QString>("lampAtStart");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QList<bool>>("onTopByClicks");
+    QTest::addColumn<int>("TorB"); // after the clicks
+    QTest::addColumn<QString>("lampAfter");
+
+    QTest::newRow("nothing stored: on top and lit; a click puts it out")
+        << QString() << QList<bool>{true} << "Image6" << 1 << QList<bool>{false} << 1 << "Image7";
+    QTest::newRow("nothing stored, two clicks: on top again")
+        << QString() << QList<bool>{true} << "Image6" << 2 << QList<bool>{false, true} << 0 << "Image6";
+    QTest::newRow("nothing stored, three clicks: normal")
+        << QString() << QList<bool>{true} << "Image6" << 3 << QList<bool>{false, true, false} << 1 << "Image7";
+    QTest::newRow("stored normal: its own unlit picture; a click pins it")
+        << "1" << QList<bool>{false} << "own" << 1 << QList<bool>{true} << 0 << "Image6";
+    QTest::newRow("stored 3: left alone, and deaf to clicks")
+        << "3" << QList<bool>{} << "own" << 1 << QList<bool>{} << 3 << "own";
+}
+
+void tst_OptionsMenu::pin()
+{
+    QFETCH(QString, storedTorB);
+    QFETCH(QList<bool>, onTopAtStart);
+    QFETCH(QString, lampAtStart);
+    QFETCH(int, clicks);
+    QFETCH(QList<bool>, onTopByClicks);
+    QFETCH(int, TorB);
+    QFETCH(QString, lampAfter);
+
+    if (!storedTorB.isEmpty())
+        f->seed("TEVO_TorB", storedTorB);
     FormZorvik &form = f->start();
-    PictureBox *lamp = f->image("Image5");
+    QCOMPARE(f->tp.stacking.onTopCalls, onTopAtStart);
+    QCOMPARE(lampLook(*f), lampAtStart);
+    const Picture startPicture = f->image("Image5")->picture();
+    const QPoint place = form.pos();
+
     f->tp.stacking.onTopCalls.clear();
+    for (int click = 0; click < clicks; ++click)
+        QTest::mouseClick(f->image("Image5"), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(f->tp.stacking.onTopCalls, onTopByClicks);
+    QCOMPARE(form.TorB(), qint16(TorB));
+    QCOMPARE(lampLook(*f), lampAfter);
+    if (lampAfter == lampAtStart)
+        QCOMPARE(f->image("Image5")->picture(), startPicture);
+    // Only the stacking changes: the window stays where it was.
+    QCOMPARE(form.pos(), place);
 
-    QTest::mouseClick(lamp, Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(form.TorB(), qint16(1));
-    QCOMPARE(lamp->picture(), f->image("Image7")->picture());
-    QTest::mouseClick(lamp, Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(form.TorB(), qint16(0));
-    QCOMPARE(lamp->picture(), f->image("Image6")->picture());
-    QCOMPARE(f->tp.stacking.onTopCalls, (QList<bool>{false, true}));
-    QCOMPARE(form.pos(), QPoint(0, 0));
-
-    QTest::mouseClick(lamp, Qt::LeftButton, {}, QPoint(3, 3));
     form.close();
-    QCOMPARE(f->stored("TEVO_TorB"), QStringLiteral("1"));
-}
-
-void tst_OptionsMenu::pinStartsNormal()
-{
-    f->seed("TEVO_TorB", 1);
-    FormZorvik &form = f->start();
-    QCOMPARE(f->tp.stacking.onTopCalls, QList<bool>{false});
-    // Its own unlit picture, not the holder's.
-    QVERIFY(f->image("Image5")->picture() != f->image("Image7")->picture());
-    QVERIFY(f->image("Image5")->picture() != f->image("Image6")->picture());
-    QTest::mouseClick(f->image("Image5"), Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(form.TorB(), qint16(0));
-}
-
-void tst_OptionsMenu::pinWithStrangeValueIsLeftAlone()
-{
-    f->seed("TEVO_TorB", 3);
-    FormZorvik &form = f->start();
-    QVERIFY(f->tp.stacking.onTopCalls.isEmpty());
-    const Picture lamp = f->image("Image5")->picture();
-    QTest::mouseClick(f->image("Image5"), Qt::LeftButton, {}, QPoint(3, 3));
-    QVERIFY(f->tp.stacking.onTopCalls.isEmpty());
-    QCOMPARE(f->image("Image5")->picture(), lamp);
-    form.close();
-    QCOMPARE(f->stored("TEVO_TorB"), QStringLiteral("3"));
+    QCOMPARE(f->stored("TEVO_TorB"), QString::number(TorB));
 }
 
 void tst_OptionsMenu::qtColourDialogSpeaksJapanese()

@@ -1,6 +1,7 @@
 #include "app/JapaneseUi.h"
 #include "help/FrmEditer.h"
 #include "tests/doubles/FormFixture.h"
+#include "tests/doubles/FrameItems.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -47,8 +48,6 @@ Q_DECLARE_METATYPE(Look)
 namespace {
 
 constexpr int safetyTimeoutMs = 10000;
-const char *const frameItems[] = {"MnuSilver", "MnuBlack", "MnuRed", "MnuGreen", "MnuBlue", "MnuYellow"};
-const char *const frameHolders[] = {"Image8", "Image9", "Image10", "Image11", "Image12", "Image13"};
 
 void deleteClosedWindows()
 {
@@ -148,12 +147,7 @@ QStringList frameShown(FormFixture &f)
         if (f.image("Image1")->picture() == f.image(name)->picture())
             holder = QLatin1String(name);
     }
-    QStringList checked;
-    for (const char *name : frameItems) {
-        if (f.item(name)->isChecked())
-            checked << QLatin1String(name);
-    }
-    return {holder, checked.join(QLatin1Char(','))};
+    return {holder, checkedFrameItems(f.form->menuHolder()).join(QLatin1Char(','))};
 }
 
 QStringList placeShown(FormFixture &f)
