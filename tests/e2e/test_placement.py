@@ -48,12 +48,13 @@ class PlacementTest(harness.GadgetTestCase):
                    message="the window manager did not move the window")
         return x + by[0], y + by[1]
 
-    def quick_drag(self, run, by):
+    def drag_at_once(self, run, by, appeared):
         """A drag on the plate as soon as the window stands where the window manager put it,
         and as quick as a hand makes one: past the drag threshold, and once the window manager
-        has taken the move over, on to the end. It ends well within the half second in which
-        the program takes a move for the window manager's, unless the machine is very busy;
-        then the case is only the ordinary drag."""
+        has taken the move over, on to the end. On an idle machine it ends within the half
+        second in which the program still takes a move for the window manager's; on a busy one
+        it may come later, an ordinary drag: the case holds the drag to be the user's either way,
+        and its name claims no more."""
         d = self.display
         x0, y0, _, _ = run.geometry()
         x, y = x0 + PLATE[0], y0 + PLATE[1]
@@ -71,45 +72,51 @@ class PlacementTest(harness.GadgetTestCase):
         d.move_pointer(x + by[0], y + by[1])
         d.release(1)
         d.wait_pointer_free()
-        return x0 + by[0], y0 + by[1]
+        return self.wait_geometry(run, (x0 + by[0], y0 + by[1]) + FRAMED_SIZE)[:2]
+
+    def drag(self, run, by, appeared):
+        return self.wait_geometry(run, run.drag(PLATE, *by) + FRAMED_SIZE)[:2]
+
+    def drag_away_and_back(self, run, by, appeared):
+        """Back where the window manager put it, by the user's hand: the user's place now. A
+        moment after the window appeared, as a person takes (as alt_drag): a first drag within
+        the half second would leave the window away when the program last looks where the
+        window manager put it, and come back to another place than that."""
+        time.sleep(max(0.0, 1.0 - (time.monotonic() - appeared)))
+        self.wait_geometry(run, run.drag(PLATE, *by) + FRAMED_SIZE)
+        back = self.wait_geometry(run, run.drag(PLATE, -by[0], -by[1]) + FRAMED_SIZE)[:2]
+        self.assertEqual(back, middle(FRAMED_SIZE))
+        return back
+
+    def alt_move(self, run, by, appeared):
+        return self.alt_drag(run.wid, by)
 
     def test_uptime_window_keeps_the_stored_place_unless_the_user_moves_it(self):
         stored = (300, 200)
         forced = middle(FRAMED_SIZE)
-        # How the run ends after the forced placement, and where the settings must then say.
+        # How the run ends after the forced placement: a move given the offset and the moment
+        # the window appeared, which returns where the settings must then say (None: not moved,
+        # the stored place). Last, whether the forced place is pictured first: a drag at once
+        # has no time for that.
         cases = (
-            ("not moved", None, None),
-            ("dragged by its plate", "drag", (-120, 90)),
-            ("dragged at once, while a move still counts as the window manager's", "quick", (-120, 90)),
-            # Back where the window manager put it, by the user's hand: the user's place now.
-            ("dragged away and back onto the place the window manager chose", "away and back", (-120, 90)),
-            ("moved by the window manager at the user's hand", "alt", (150, -100)),
+            ("not moved", None, None, True),
+            ("dragged by its plate", self.drag, (-120, 90), True),
+            ("dragged by its plate as soon as it stands where the window manager put it",
+             self.drag_at_once, (-120, 90), False),
+            ("dragged away and back onto the place the window manager chose",
+             self.drag_away_and_back, (-120, 90), True),
+            ("moved by the window manager at the user's hand", self.alt_move, (150, -100), True),
         )
-        for name, how, by in cases:
+        for name, move, by, picture_first in cases:
             with self.subTest(case=name):
                 self.fresh_settings()
                 self.seed_settings(TEVO_Left=stored[0] * TWIPS_PER_PIXEL, TEVO_Top=stored[1] * TWIPS_PER_PIXEL)
                 run = self.launch()
-                launched = time.monotonic()
+                appeared = time.monotonic()
                 self.wait_geometry(run, forced + FRAMED_SIZE, msg="placed by the window manager")
-                if how != "quick":
+                if picture_first:
                     self.screenshot(run, "placement-forced.png")
-                expected = stored
-                if how == "drag":
-                    expected = self.wait_geometry(run, run.drag(PLATE, *by) + FRAMED_SIZE)[:2]
-                elif how == "quick":
-                    expected = self.wait_geometry(run, self.quick_drag(run, by) + FRAMED_SIZE)[:2]
-                elif how == "away and back":
-                    # A moment after the window appeared, as a person takes (as alt_drag): a
-                    # first drag within the half second would leave the window away when the
-                    # program last looks where the window manager put it, and come back to
-                    # another place than that.
-                    time.sleep(max(0.0, 1.0 - (time.monotonic() - launched)))
-                    self.wait_geometry(run, run.drag(PLATE, *by) + FRAMED_SIZE)
-                    expected = self.wait_geometry(run, run.drag(PLATE, -by[0], -by[1]) + FRAMED_SIZE)[:2]
-                    self.assertEqual(expected, forced)
-                elif how == "alt":
-                    expected = self.alt_drag(run.wid, by)
+                expected = move(run, by, appeared) if move else stored
                 self.assertEqual(run.terminate(), 0)
                 saved = self.settings()
                 self.assertEqual((saved.get("TEVO_Left"), saved.get("TEVO_Top")),
