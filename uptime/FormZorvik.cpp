@@ -21,10 +21,10 @@
 #include "platform/WindowPlace.h"
 #include "uptime/ControlEvents.h"
 #include "uptime/DisplayMode.h"
+#include "uptime/DisplayModeSwitch.h"
 #include "uptime/FocusReturn.h"
 #include "uptime/FormZorvikAccessible.h"
 #include "uptime/FrameColourChoice.h"
-#include "uptime/Layouts.h"
 #include "uptime/PinLamp.h"
 #include "uptime/StopGuard.h"
 
@@ -132,7 +132,8 @@ void FormZorvik::createControls()
     font.setBold(true);
     m_Label2->setFont(font);
     setTextColour(ColorRef::darkYellow);
-    m_layouts = std::make_unique<Layouts>(Layouts::Controls{m_Image2, m_Image5, m_Label1, m_Label2});
+    m_displayMode = std::make_unique<DisplayModeSwitch>(this, m_Image1, Layouts::Controls{m_Image2, m_Image5, m_Label1, m_Label2},
+                                                        m_clock);
     m_pin = std::make_unique<PinLamp>(this, m_platform.stacking, PinLamp::Controls{m_Image5, m_Image6, m_Image7});
 
     m_Timer1 = new QTimer(this);
@@ -156,7 +157,7 @@ void FormZorvik::connectHandlers()
     connect(label2, &ControlEvents::mouseDown, this, &FormZorvik::onLabel2MouseDown);
     connect(image1, &ControlEvents::mouseDown, this, &FormZorvik::onImage1MouseDown);
     for (ControlEvents *events : {label1, label2, image1})
-        connect(events, &ControlEvents::dblClick, this, &FormZorvik::switchDisplayModeByDoubleClick);
+        connect(events, &ControlEvents::dblClick, this, [this] { m_displayMode->switchByDoubleClick(); });
     connect(image2, &ControlEvents::mouseDown, this, &FormZorvik::onImage2MouseDown);
     connect(image2, &ControlEvents::mouseUp, this, &FormZorvik::onImage2MouseUp);
     connect(image2, &ControlEvents::click, this, &FormZorvik::onImage2Click);
@@ -191,8 +192,8 @@ void FormZorvik::refreshUptime(FontRule fontRule)
 {
     m_clock.update(m_platform.tick.milliseconds());
     m_stopGuard->armWhenDue();
-    if (fontRule == FontRule::apply && BigSmall == DisplayMode::framed)
-        applyLargeUptimeFont();
+    if (fontRule == FontRule::apply)
+        m_displayMode->applyFontRule();
     setLabel2Text(m_clock.caption());
 }
 
@@ -215,11 +216,7 @@ void FormZorvik::restorePosition()
 
 void FormZorvik::restoreDisplayMode()
 {
-    BigSmall = m_settings.readState(Key::TEVO_BigSmall);
-    if (BigSmall != DisplayMode::framed)
-        applyCompactLayout();
-    else
-        applyFramedLayout();
+    m_displayMode->restore(m_settings.readState(Key::TEVO_BigSmall));
 }
 
 void FormZorvik::restorePin()
@@ -330,67 +327,9 @@ void FormZorvik::saveSettingsAsTheyStand()
     flushSettings();
 }
 
-void FormZorvik::applyFramedLayout()
-{
-    resizeInPlace(m_layouts->applyFramed(m_Image1->size()));
-    fitFocusToLayout();
-}
-
-void FormZorvik::applyCompactLayout()
-{
-    resizeInPlace(m_layouts->applyCompact());
-    fitFocusToLayout();
-}
-
-void FormZorvik::resizeInPlace(const QSize &size)
-{
-    // A resize asks the window system for Qt's idea of the place too, and on X11 that can be
-    // stale for a window the window manager framed where it opened: the window would jump to
-    // the desktop's corner. The place the window system has is asked for instead.
-    if (isVisible())
-        setGeometry(QRect(WindowPlace::topLeft(this), size));
-    else
-        resize(size);
-}
-
-void FormZorvik::fitFocusToLayout()
-{
-    // In the compact look the pin lies outside the window, where no click reaches it; no key
-    // does either.
-    const bool framed = m_Image2->isVisibleTo(this);
-    m_Image5->setFocusPolicy(framed ? Qt::StrongFocus : Qt::NoFocus);
-    if (!framed && (focusWidget() == m_Image5 || focusWidget() == m_Image2 || !focusWidget()))
-        setFocus(Qt::OtherFocusReason);
-}
-
-void FormZorvik::applyLargeUptimeFont()
-{
-    if (m_clock.hours() >= UptimeClock::smallFontFromHours)
-        m_layouts->applyLargeUptimeFont();
-}
-
-void FormZorvik::switchDisplayModeByDoubleClick()
-{
-    if (BigSmall == DisplayMode::compact) {
-        applyFramedLayout();
-        BigSmall = DisplayMode::framed;
-        applyLargeUptimeFont();
-    } else if (BigSmall == DisplayMode::framed) {
-        applyCompactLayout();
-        BigSmall = DisplayMode::compact;
-    }
-}
-
 void FormZorvik::switchDisplayModeFromMenu()
 {
-    // The large-uptime font waits for the next refresh here.
-    if (BigSmall == DisplayMode::compact) {
-        applyFramedLayout();
-        BigSmall = DisplayMode::framed;
-    } else {
-        applyCompactLayout();
-        BigSmall = DisplayMode::compact;
-    }
+    m_displayMode->switchFromMenu();
 }
 
 void FormZorvik::CheckedCheck()
@@ -548,7 +487,7 @@ void FormZorvik::setLabel2Text(const QString &text)
     // A screen reader reads a label's text as its name; setting the name too would only send
     // a second change event every second.
     m_Label2->setTicked(text);
-    m_layouts->fitToNewText();
+    m_displayMode->fitToNewText();
 }
 
 void FormZorvik::onTimer1Timer()

@@ -13,11 +13,11 @@
 #include <memory>
 
 class ControlEvents;
+class DisplayModeSwitch;
 class FormZorvikSet;
 class FocusReturn;
 class FrameColourChoice;
 class FrmEditer;
-class Layouts;
 class LampButton;
 class PanelLabel;
 class PictureBox;
@@ -33,11 +33,11 @@ class WindowDragger;
 // windows and is dragged with the mouse. It is the program: load() is the startup sequence,
 // every close runs the shutdown sequence, which saves the settings and ends the process.
 // This file holds those sequences and the handlers; the rest it delegates: the two looks to
-// Layouts, the frame colour to FrameColourChoice, the pin to PinLamp, the end at 1128 hours to
-// StopGuard, the focus after a menu or box to FocusReturn, the time to UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, whose
-// commands are signals connected here and whose frame items' marks show FrameColourChoice's
-// colour; the help viewer (FrmEditer) and the about box (FormZorvikVersion) are opened from the
-// commands.
+// DisplayModeSwitch, the frame colour to FrameColourChoice, the pin to PinLamp, the end at 1128
+// hours to StopGuard, the focus after a menu or box to FocusReturn, the time to UptimeClock. Its
+// popup menu lives on the hidden holder FormZorvikSet, whose commands are signals connected here
+// and whose frame items' marks show FrameColourChoice's colour; the help viewer (FrmEditer) and
+// the about box (FormZorvikVersion) are opened from the commands.
 class FormZorvik : public QWidget
 {
     Q_OBJECT
@@ -98,12 +98,6 @@ private:
     bool flushSettings();
     void endProcess();
 
-    // Display modes.
-    void applyFramedLayout();
-    void applyCompactLayout();
-    void applyLargeUptimeFont();
-    void switchDisplayModeByDoubleClick();
-
     // The exit question of the right press on the plate; true when the answer is Yes.
     bool confirmExit();
 
@@ -111,8 +105,6 @@ private:
     void openOptionsMenu();
     void openOptionsMenuAtWindow();
     void popupOptionsMenu(QPoint at);
-    void fitFocusToLayout();
-    void resizeInPlace(const QSize &size);
 
     // Commands of the options menu, each run through FocusReturn::runCommand.
     void chooseTextColour();
@@ -153,7 +145,7 @@ private:
     LampButton *m_Image5 = nullptr; // the pin lamp: on top or not
     PictureBox *m_Image6 = nullptr; // holds the pin lamp's lit picture, never shown
     PictureBox *m_Image7 = nullptr; // holds the pin lamp's unlit picture, never shown
-    std::unique_ptr<Layouts> m_layouts; // the framed and compact looks of the controls above
+    std::unique_ptr<DisplayModeSwitch> m_displayMode; // BigSmall's two looks of the controls above
     std::unique_ptr<PinLamp> m_pin;     // Image5's state, TorB: on top or not
     // The frame colour chosen, with Image8 … Image13; Image1 and the menu's marks show it.
     std::unique_ptr<FrameColourChoice> m_frameColour;

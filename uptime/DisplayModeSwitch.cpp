@@ -1,0 +1,103 @@
+#include "uptime/DisplayModeSwitch.h"
+
+#include "platform/WindowPlace.h"
+#include "uptime/DisplayMode.h"
+#include "uptime/UptimeClock.h"
+
+#include <QRect>
+#include <QWidget>
+
+DisplayModeSwitch::DisplayModeSwitch(QWidget *window, QWidget *frame, const Layouts::Controls &controls,
+                                     const UptimeClock &clock)
+    : m_window(window)
+    , m_frame(frame)
+    , m_controls(controls)
+    , m_layouts(controls)
+    , m_clock(clock)
+{
+}
+
+void DisplayModeSwitch::restore(qint16 stored)
+{
+    BigSmall = stored;
+    if (BigSmall != DisplayMode::framed)
+        applyCompactLayout();
+    else
+        applyFramedLayout();
+}
+
+void DisplayModeSwitch::switchByDoubleClick()
+{
+    if (BigSmall == DisplayMode::compact) {
+        applyFramedLayout();
+        BigSmall = DisplayMode::framed;
+        applyLargeUptimeFont();
+    } else if (BigSmall == DisplayMode::framed) {
+        applyCompactLayout();
+        BigSmall = DisplayMode::compact;
+    }
+}
+
+void DisplayModeSwitch::switchFromMenu()
+{
+    if (BigSmall == DisplayMode::compact) {
+        applyFramedLayout();
+        BigSmall = DisplayMode::framed;
+    } else {
+        applyCompactLayout();
+        BigSmall = DisplayMode::compact;
+    }
+}
+
+void DisplayModeSwitch::applyFontRule()
+{
+    if (BigSmall == DisplayMode::framed)
+        applyLargeUptimeFont();
+}
+
+void DisplayModeSwitch::fitToNewText()
+{
+    m_layouts.fitToNewText();
+}
+
+void DisplayModeSwitch::applyFramedLayout()
+{
+    resizeInPlace(m_layouts.applyFramed(m_frame->size()));
+    fitFocusToLayout();
+}
+
+void DisplayModeSwitch::applyCompactLayout()
+{
+    resizeInPlace(m_layouts.applyCompact());
+    fitFocusToLayout();
+}
+
+void DisplayModeSwitch::resizeInPlace(const QSize &size)
+{
+    // A resize asks the window system for Qt's idea of the place too, and on X11 that can be
+    // stale for a window the window manager framed where it opened: the window would jump to
+    // the desktop's corner. The place the window system has is asked for instead.
+    if (m_window->isVisible())
+        m_window->setGeometry(QRect(WindowPlace::topLeft(m_window), size));
+    else
+        m_window->resize(size);
+}
+
+void DisplayModeSwitch::fitFocusToLayout()
+{
+    // In the compact look the pin lies outside the window, where no click reaches it; no key
+    // does either.
+    QWidget *optionsLamp = m_controls.optionsLamp;
+    QWidget *pinLamp = m_controls.pinLamp;
+    const bool framed = optionsLamp->isVisibleTo(m_window);
+    pinLamp->setFocusPolicy(framed ? Qt::StrongFocus : Qt::NoFocus);
+    QWidget *focus = m_window->focusWidget();
+    if (!framed && (focus == pinLamp || focus == optionsLamp || !focus))
+        m_window->setFocus(Qt::OtherFocusReason);
+}
+
+void DisplayModeSwitch::applyLargeUptimeFont()
+{
+    if (m_clock.hours() >= UptimeClock::smallFontFromHours)
+        m_layouts.applyLargeUptimeFont();
+}
