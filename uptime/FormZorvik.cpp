@@ -2,15 +2,11 @@
 
 #include "about/FormZorvikVersion.h"
 #include "app/AppTitle.h"
-#include "app/Int16.h"
-#include "app/JapaneseUi.h"
 #include "app/StoredPlace.h"
-#include "app/Twips.h"
 #include "controls/LampAccessible.h"
 #include "controls/LampButton.h"
 #include "controls/PanelLabel.h"
 #include "controls/PictureBox.h"
-#include "controls/SingleLineBorder.h"
 #include "controls/TickerLabel.h"
 #include "controls/WidgetColour.h"
 #include "help/FrmEditer.h"
@@ -24,17 +20,16 @@
 #include "uptime/DisplayModeSwitch.h"
 #include "uptime/FocusReturn.h"
 #include "uptime/FormZorvikAccessible.h"
+#include "uptime/FormZorvikControls.h"
 #include "uptime/FrameColourChoice.h"
 #include "uptime/PinLamp.h"
 #include "uptime/StopGuard.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 
@@ -42,36 +37,12 @@
 
 namespace {
 
-constexpr TwipsRect label2Place{380, 260, 2010, 330};
-constexpr TwipsRect label1Place{380, 135, 2010, 460};
-constexpr TwipsRect image7Place{2385, 1350, 225, 480};
-constexpr TwipsRect image6Place{2385, 855, 225, 480};
-constexpr TwipsRect image5Place{2385, 135, 225, 480};
-constexpr TwipsRect image4Place{90, 1350, 225, 480};
-constexpr TwipsRect image3Place{90, 855, 225, 480};
-constexpr TwipsRect image2Place{135, 135, 225, 480};
-constexpr TwipsRect image1Place{0, 0, 2790, 780};
-
-constexpr double label2FontPoints = 12;
-
 QAccessibleInterface *formZorvikFactory(const QString &className, QObject *object)
 {
     if (className != QLatin1String("FormZorvik"))
         return nullptr;
     auto *window = static_cast<FormZorvik *>(object);
     return new FormZorvikAccessible(window, [window] { return window->uptimeText(); });
-}
-
-template <typename Box = PictureBox, typename... Args>
-Box *makePictureBox(QWidget *parent, const char *name, const TwipsRect &r, Picture picture, bool stretch,
-                    Args... args)
-{
-    auto *box = new Box(args..., parent);
-    box->setObjectName(QString::fromLatin1(name));
-    Twips::place(box, r);
-    box->setPicture(std::move(picture));
-    box->setStretch(stretch);
-    return box;
 }
 
 } // namespace
@@ -99,41 +70,19 @@ FormZorvik::~FormZorvik()
 
 void FormZorvik::createControls()
 {
-    // Created back to front: a later sibling is drawn over an earlier one. The frame's own
-    // silver picture is a different object from the Silver holder's.
-    m_Image1 = makePictureBox(this, "Image1", image1Place, Pictures::load(Pictures::Name::frameSilver), true);
+    const FormZorvikControls controls = FormZorvikControls::create(this);
+    m_Image1 = controls.Image1;
+    m_Image2 = controls.Image2;
+    m_Image3 = controls.Image3;
+    m_Image4 = controls.Image4;
+    m_Image5 = controls.Image5;
+    m_Image6 = controls.Image6;
+    m_Image7 = controls.Image7;
+    m_Label1 = controls.Label1;
+    m_Label2 = controls.Label2;
     m_frameColour = std::make_unique<FrameColourChoice>(m_Image1);
-    m_Image2 = makePictureBox<LampButton>(this, "Image2", image2Place, Pictures::load(Pictures::Name::lampUnlit),
-                                          true, LampButton::Kind::push);
-    m_Image3 = makePictureBox(this, "Image3", image3Place, Pictures::load(Pictures::Name::lampLit), false);
-    m_Image4 = makePictureBox(this, "Image4", image4Place, Pictures::load(Pictures::Name::lampUnlit), false);
-    m_Image5 = makePictureBox<LampButton>(this, "Image5", image5Place, Pictures::load(Pictures::Name::lampUnlit),
-                                          true, LampButton::Kind::toggle);
-    m_Image6 = makePictureBox(this, "Image6", image6Place, Pictures::load(Pictures::Name::lampLit), false);
-    m_Image7 = makePictureBox(this, "Image7", image7Place, Pictures::load(Pictures::Name::lampUnlit), false);
-    m_Image2->setAccessibleName(QStringLiteral("オプション"));
-    m_Image5->setAccessibleName(QStringLiteral("常に手前に表示"));
-
-    m_Label1 = new PanelLabel(this);
-    m_Label1->setObjectName(QStringLiteral("Label1"));
-    Twips::place(m_Label1, label1Place);
-    SingleLineBorder::apply(m_Label1);
-    m_Label1->setAutoFillBackground(true);
-    setPanelColour(ColorRef::black);
-
-    m_Label2 = new TickerLabel(QStringLiteral("label2"), this);
-    m_Label2->setObjectName(QStringLiteral("Label2"));
-    Twips::place(m_Label2, label2Place);
-    m_Label2->setAlignment(Qt::AlignCenter);
-    m_Label2->setIndent(0);
-    m_Label2->setMargin(0);
-    m_Label2->setTextFormat(Qt::PlainText);
-    QFont font = JapaneseUi::font(JapaneseUi::minchoFamily, label2FontPoints);
-    font.setBold(true);
-    m_Label2->setFont(font);
-    setTextColour(ColorRef::darkYellow);
-    m_displayMode = std::make_unique<DisplayModeSwitch>(this, m_Image1, Layouts::Controls{m_Image2, m_Image5, m_Label1, m_Label2},
-                                                        m_clock);
+    const Layouts::Controls looks{m_Image2, m_Image5, m_Label1, m_Label2};
+    m_displayMode = std::make_unique<DisplayModeSwitch>(this, m_Image1, looks, m_clock);
     m_pin = std::make_unique<PinLamp>(this, m_platform.stacking, PinLamp::Controls{m_Image5, m_Image6, m_Image7});
 
     m_Timer1 = new QTimer(this);

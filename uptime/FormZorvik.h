@@ -32,12 +32,13 @@ class WindowDragger;
 // The uptime window: a borderless plate that shows the time since boot, floats above other
 // windows and is dragged with the mouse. It is the program: load() is the startup sequence,
 // every close runs the shutdown sequence, which saves the settings and ends the process.
-// This file holds those sequences and the handlers; the rest it delegates: the two looks to
-// DisplayModeSwitch, the frame colour to FrameColourChoice, the pin to PinLamp, the end at 1128
-// hours to StopGuard, the focus after a menu or box to FocusReturn, the time to UptimeClock. Its
-// popup menu lives on the hidden holder FormZorvikSet, whose commands are signals connected here
-// and whose frame items' marks show FrameColourChoice's colour; the help viewer (FrmEditer) and
-// the about box (FormZorvikVersion) are opened from the commands.
+// This file holds those sequences and the handlers; FormZorvikControls makes its controls, and
+// the rest it delegates: the two looks to DisplayModeSwitch, the frame colour to
+// FrameColourChoice, the pin to PinLamp, the end at 1128 hours to StopGuard, the focus after a
+// menu or box to FocusReturn, the time to UptimeClock. Its popup menu lives on the hidden holder
+// FormZorvikSet, whose commands are signals connected here and whose frame items' marks show
+// FrameColourChoice's colour; the help viewer (FrmEditer) and the about box (FormZorvikVersion)
+// are opened from the commands.
 class FormZorvik : public QWidget
 {
     Q_OBJECT
