@@ -333,8 +333,11 @@ void FormZorvik::saveFrameNumber()
 bool FormZorvik::flushSettings()
 {
     QString why;
-    if (m_settings.flush(&why))
+    if (m_settings.flush(&why)) {
+        if (!why.isEmpty())
+            std::fprintf(stderr, "virelta: %s\n", qPrintable(why));
         return true;
+    }
     std::fprintf(stderr, "virelta: the settings were not saved: %s\n", qPrintable(why));
     return false;
 }
