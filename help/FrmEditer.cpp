@@ -302,6 +302,13 @@ void FrmEditer::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+void FrmEditer::saveSettingsAsTheyStand()
+{
+    // One that failed to load was never shown and has nothing of the user's.
+    if (isVisible())
+        saveSettings();
+}
+
 void FrmEditer::saveSettings()
 {
     m_settings.writeColour(Key::BackColor, WidgetColour::of(m_Text1, QPalette::Base));

@@ -350,6 +350,9 @@ void FormZorvik::endProcess()
 
 void FormZorvik::saveSettingsAsTheyStand()
 {
+    // In the close's order: the viewer's first.
+    if (m_FrmEditer)
+        m_FrmEditer->saveSettingsAsTheyStand();
     saveColours();
     savePosition();
     savePinAndDisplayMode();
