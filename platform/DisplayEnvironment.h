@@ -11,4 +11,8 @@ namespace DisplayEnvironment {
 // user asked otherwise.
 void prepare();
 
+// Whether the display chosen can be reached. Where it cannot, says so on standard error, as
+// the X clients a user knows do, for main() to end with status 1; the toolkit would abort.
+bool reachable();
+
 } // namespace DisplayEnvironment
