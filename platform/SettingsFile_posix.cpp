@@ -277,6 +277,11 @@ bool update(const QString &path, const std::function<Edit(const QByteArray &)> &
         *notice = QStringLiteral("%1 could not be read whole; it is kept as %2").arg(native(current.target), native(*kept));
     }
 
+    // A copy killed while writing leaves its new file behind; under the lock it is nobody's.
+    const QString freshName = current.target + QStringLiteral(".new");
+    struct stat leftOver;
+    if (::lstat(encoded(freshName).constData(), &leftOver) == 0 && S_ISREG(leftOver.st_mode))
+        ::unlink(encoded(freshName).constData());
     const std::optional<QString> fresh =
         writeBeside(current.target, QStringLiteral(".new"), next.data, exists ? &current.st : nullptr);
     if (!fresh) {
@@ -293,6 +298,12 @@ bool update(const QString &path, const std::function<Edit(const QByteArray &)> &
         *why = QStringLiteral("%1 could not be replaced (%2)")
                    .arg(native(current.target), QString::fromLocal8Bit(std::strerror(saved)));
         return false;
+    }
+    // The rename itself reaches the disk with its folder.
+    const int dir = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
     }
     return true;
 }
