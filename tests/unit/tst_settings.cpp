@@ -426,6 +426,9 @@ void tst_Settings::readsAsTheToolkitWrites_data()
 
 void tst_Settings::readsAsTheToolkitWrites()
 {
+    // There the toolkit's INI files ignore case in names, and the store is the registry.
+    if (storeIsRegistry())
+        QSKIP("the settings are in the registry here");
     QFETCH(QByteArray, file);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("read.ini"));
