@@ -126,34 +126,36 @@ class KillTest(harness.GadgetTestCase):
 
 class XServerGoneTest(harness.GadgetTestCase):
 
-    def test_the_settings_reach_the_file_when_the_x_server_goes_away(self):
+    def start_on_own_display(self):
         own = harness.Display(self.test_dir)
         self.addCleanup(own.stop)
         own.start()
         run = harness.Gadget(own, self.program, self.config_home, self.runtime_dir, self.test_dir, 1)
         self.runs.append(run)
-        x, y = run.drag(PLATE, 200, 100)
-        wait_until(lambda: run.geometry()[:2] == (x, y), timeout=3)
-        # The window manager tells the program where the window went as the move ends, and the
-        # program reads its events in turn: once it has answered a later click, it knows.
+        return own, run
+
+    def click_pin_lamp_and_take_the_server_away(self, own, run):
+        # The window manager tells the program of a move or resize as it ends, and the program
+        # reads its events in turn: once it has answered a later click, it knows.
         run.click(PIN_LAMP)
         wait_until(lambda: "_NET_WM_STATE_ABOVE" not in run.net_wm_state(), timeout=3,
                    message="the pin lamp's click did not take the window off the top")
         own.xvfb.kill()  # the session dies without a close request
         self.assertEqual(run.wait_exit(), 1)
         self.assertIn("The X11 connection broke", run.log())
+
+    def test_the_settings_reach_the_file_when_the_x_server_goes_away(self):
+        own, run = self.start_on_own_display()
+        x, y = run.drag(PLATE, 200, 100)
+        wait_until(lambda: run.geometry()[:2] == (x, y), timeout=3)
+        self.click_pin_lamp_and_take_the_server_away(own, run)
         stored = parse_settings(self.settings_path)
         self.assertEqual(stored["TEVO_TorB"], "1")
         self.assertEqual((stored["TEVO_Left"], stored["TEVO_Top"]),
                          (str(x * TWIPS_PER_PIXEL), str(y * TWIPS_PER_PIXEL)))
 
-
     def test_the_viewer_size_reaches_the_file_when_the_x_server_goes_away(self):
-        own = harness.Display(self.test_dir)
-        self.addCleanup(own.stop)
-        own.start()
-        run = harness.Gadget(own, self.program, self.config_home, self.runtime_dir, self.test_dir, 1)
-        self.runs.append(run)
+        own, run = self.start_on_own_display()
         run.menu_command(3)
         viewer = run.wait_for_window(HELP_TITLE)
         own.settled_geometry(viewer)
@@ -161,13 +163,7 @@ class XServerGoneTest(harness.GadgetTestCase):
         wait_until(lambda: own.geometry(viewer)[2:] == (700, 500), timeout=5,
                    message="the viewer was not resized to 700 x 500")
         left, right, top, bottom = own.frame_extents(viewer) or (0, 0, 0, 0)
-        # The program reads its events in turn: once it has answered a later click, it has
-        # seen the resize.
-        run.click(PIN_LAMP)
-        wait_until(lambda: "_NET_WM_STATE_ABOVE" not in run.net_wm_state(), timeout=3,
-                   message="the pin lamp's click did not take the window off the top")
-        own.xvfb.kill()
-        self.assertEqual(run.wait_exit(), 1)
+        self.click_pin_lamp_and_take_the_server_away(own, run)
         stored = parse_settings(self.settings_path)
         self.assertEqual((stored.get("FormEditer_Width"), stored.get("FormEditer_Height")),
                          (str((700 + left + right) * TWIPS_PER_PIXEL), str((500 + top + bottom) * TWIPS_PER_PIXEL)))
