@@ -327,8 +327,8 @@ QHash<QString, QString> sectionValues(const QByteArray &data, const QString &sec
     return values;
 }
 
-QByteArray withValues(const QByteArray &data, const QString &section,
-                      const QList<std::pair<QString, QString>> &values)
+std::optional<QByteArray> withValues(const QByteArray &data, const QString &section,
+                                     const QList<std::pair<QString, QString>> &values)
 {
     const QString inSection = normalizedKey(section);
     struct Replacement
@@ -342,6 +342,7 @@ QByteArray withValues(const QByteArray &data, const QString &section,
     std::optional<qsizetype> sectionEnd; // after the last line of the section's last part
     QByteArray lineBreak("\n");
     bool inOurs = false;
+    bool runsOn = false;
 
     forEachLine(data, [&](const LogicalLine &line, const QString &prefix, bool header) {
         if (header) {
@@ -358,12 +359,17 @@ QByteArray withValues(const QByteArray &data, const QString &section,
         for (qsizetype i = 0; i < values.size(); ++i) {
             if (key != inSection + QLatin1Char('/') + values[i].first)
                 continue;
+            const QByteArrayView old = QByteArrayView(data).sliced(line.start, line.length);
+            runsOn = runsOn || old.contains('\n') || old.contains('\r');
             // The name as the user wrote it, then the new value; a comment after it stays.
             replacements.append({line.start, line.start + line.length,
                                  data.sliced(line.start, line.equals + 1 - line.start) + values[i].second.toUtf8()});
             found[i] = true;
         }
     });
+
+    if (runsOn)
+        return std::nullopt;
 
     QList<std::pair<QString, QString>> missing;
     for (qsizetype i = 0; i < values.size(); ++i) {

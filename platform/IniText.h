@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 // The settings file's text, read and edited as the INI files the toolkit writes are read:
@@ -23,7 +24,9 @@ QHash<QString, QString> sectionValues(const QByteArray &data, const QString &sec
 // `data` with each key of `values` set in `section`: its lines rewritten in place, the keys
 // that are not there yet added at the end of the section's last part (in name order), the
 // section added at the end when there is none. Keys and values are plain names and numbers.
-QByteArray withValues(const QByteArray &data, const QString &section,
-                      const QList<std::pair<QString, QString>> &values);
+// Nothing when a key's old value runs on over line breaks (an open quote takes in the lines
+// after it): rewriting it would take those lines with it.
+std::optional<QByteArray> withValues(const QByteArray &data, const QString &section,
+                                     const QList<std::pair<QString, QString>> &values);
 
 } // namespace IniText

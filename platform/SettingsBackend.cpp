@@ -129,15 +129,16 @@ bool QtSettingsBackend::flush(QString *why)
     for (auto it = m_store->written.cbegin(); it != m_store->written.cend(); ++it)
         values.append({it.key(), it.value()});
     const auto edit = [&values](const QByteArray &old) {
-        const QByteArray edited = IniText::withValues(old, section, values);
-        // Damage ahead of the section (an open quote) can swallow the lines written into it; the
-        // old file is then kept whole beside a clean one.
-        const QHash<QString, QString> readBack = IniText::sectionValues(edited, section);
+        const std::optional<QByteArray> edited = IniText::withValues(old, section, values);
+        // Damage can take in the lines around ours (an open quote); the old file is then kept
+        // whole beside a clean one.
+        const QHash<QString, QString> readBack =
+            edited ? IniText::sectionValues(*edited, section) : QHash<QString, QString>();
         for (const auto &[key, value] : values) {
             if (readBack.value(key) != value)
-                return SettingsFile::Edit{IniText::withValues(QByteArray(), section, values), true};
+                return SettingsFile::Edit{*IniText::withValues(QByteArray(), section, values), true};
         }
-        return SettingsFile::Edit{edited, false};
+        return SettingsFile::Edit{*edited, false};
     };
     QString notice;
     if (!SettingsFile::update(m_store->path, edit, why, &notice))

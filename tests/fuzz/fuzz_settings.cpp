@@ -51,7 +51,10 @@ void editFile(const QByteArray &file)
     const QList<std::pair<QString, QString>> values{{QStringLiteral("TEVO_Top"), QStringLiteral("-15")},
                                                     {QStringLiteral("TEVO_Left"), QStringLiteral("3000")}};
     const QHash<QString, QString> before = IniText::sectionValues(file, section);
-    const QByteArray edited = IniText::withValues(file, section, values);
+    const std::optional<QByteArray> edit = IniText::withValues(file, section, values);
+    if (!edit)
+        return; // kept beside a clean file by the store
+    const QByteArray edited = *edit;
     const QHash<QString, QString> after = IniText::sectionValues(edited, section);
     for (const auto &[key, value] : values) {
         if (after.value(key) != value)
@@ -62,7 +65,7 @@ void editFile(const QByteArray &file)
         if (it.key() != values[0].first && it.key() != values[1].first && after.value(it.key()) != it.value())
             __builtin_trap();
     }
-    if (IniText::withValues(edited, section, values) != edited)
+    if (IniText::withValues(edited, section, values) != std::optional<QByteArray>(edited))
         __builtin_trap();
     // Without lines of ours, the edit only adds: every old byte is still there, in order.
     if (!file.contains("TEVO_Top") && !file.contains("TEVO_Left") && !isKeptIn(file, edited))

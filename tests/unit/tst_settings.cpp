@@ -32,6 +32,8 @@ private Q_SLOTS:
     void realStoreReadsWhatAnotherRunWrote();
     void realStoreReportsAFolderInTheWay();
     void realStoreKeepsADamagedFile();
+    void realStoreKeepsWhatItCannotEditBeside_data();
+    void realStoreKeepsWhatItCannotEditBeside();
     void editKeepsEveryOtherByte_data();
     void editKeepsEveryOtherByte();
     void readsAsTheToolkitWrites_data();
@@ -341,10 +343,53 @@ void tst_Settings::realStoreKeepsADamagedFile()
     QCOMPARE(left, QStringList{QStringLiteral("WIN_ZORVIK.conf")});
 }
 
+void tst_Settings::realStoreKeepsWhatItCannotEditBeside_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+
+    QTest::newRow("an open quote in our value") << QByteArray("[Settings]\nTEVO_Top=\"15\n[Other]\nnote=keep me\n");
+    QTest::newRow("an open quote before our section")
+        << QByteArray("[Other]\nnote=\"open\n[Settings]\nTEVO_Top=15\n");
+}
+
+void tst_Settings::realStoreKeepsWhatItCannotEditBeside()
+{
+    if (storeIsRegistry())
+        QSKIP("the settings are in the registry here");
+    QFETCH(QByteArray, damaged);
+    const QString path = m_config.filePath(QStringLiteral("WIN_ZORVIK.conf"));
+    const QString kept = path + QStringLiteral(".damaged");
+    QFile::remove(kept);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    QString why;
+    {
+        QtSettingsBackend backend;
+        Settings(backend).writeState(Key::TEVO_TorB, 1);
+        QVERIFY2(backend.flush(&why), qPrintable(why));
+    }
+    QVERIFY2(why.contains(kept), qPrintable(why));
+    QFile old(kept);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), damaged);
+    // The owner's, group's and others' bits: as the user left them, on both files.
+    const auto mode = [](const QString &name) { return int(QFileInfo(name).permissions()) & 0x7077; };
+    QCOMPARE(mode(kept), int(QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(mode(path), int(QFile::ReadOwner | QFile::WriteOwner));
+    QtSettingsBackend again;
+    QCOMPARE(again.read(QStringLiteral("TEVO_TorB")), std::optional<QString>(QStringLiteral("1")));
+    QFile::remove(kept);
+}
+
 void tst_Settings::editKeepsEveryOtherByte_data()
 {
     QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<QByteArray>("after"); // with TEVO_Top=30 and TEVO_Left=45 written
+    QTest::addColumn<QByteArray>("after"); // with TEVO_Top=30 and TEVO_Left=45 written; empty: no edit
 
     QTest::newRow("nothing yet") << QByteArray() << QByteArray("[Settings]\nTEVO_Left=45\nTEVO_Top=30\n");
     QTest::newRow("another section, no ours")
@@ -381,6 +426,9 @@ void tst_Settings::editKeepsEveryOtherByte_data()
     QTest::newRow("an open quote in another section")
         << QByteArray("[Settings]\nTEVO_Top=15\n[Other]\nnote=\"open\n")
         << QByteArray("[Settings]\nTEVO_Top=30\nTEVO_Left=45\n[Other]\nnote=\"open\n");
+    // The open quote takes in the lines after it, which a rewrite of the line would drop.
+    QTest::newRow("an open quote in our value") << QByteArray("[Settings]\nTEVO_Top=\"15\n[Other]\nnote=keep me\n")
+                                                << QByteArray();
     QTest::newRow("NUL and Latin-1 bytes elsewhere")
         << QByteArray("[Other]\nn\xe9=\x00\xff\n[Settings]\nTEVO_Top=15\n", 37)
         << QByteArray("[Other]\nn\xe9=\x00\xff\n[Settings]\nTEVO_Top=30\nTEVO_Left=45\n", 50);
@@ -392,7 +440,13 @@ void tst_Settings::editKeepsEveryOtherByte()
     QFETCH(QByteArray, after);
     const QList<std::pair<QString, QString>> written{{QStringLiteral("TEVO_Top"), QStringLiteral("30")},
                                                      {QStringLiteral("TEVO_Left"), QStringLiteral("45")}};
-    const QByteArray edited = IniText::withValues(before, QStringLiteral("Settings"), written);
+    const std::optional<QByteArray> edit = IniText::withValues(before, QStringLiteral("Settings"), written);
+    if (after.isEmpty()) {
+        QVERIFY2(!edit, edit ? edit->constData() : "");
+        return;
+    }
+    QVERIFY(edit);
+    const QByteArray edited = *edit;
     QCOMPARE(edited, after);
     // And the edit reads back as written.
     const QHash<QString, QString> values = IniText::sectionValues(edited, QStringLiteral("Settings"));
