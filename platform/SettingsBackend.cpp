@@ -159,7 +159,7 @@ QtSettingsBackend::~QtSettingsBackend() = default;
 bool QtSettingsBackend::clearAbandonedLock(const QString &settingsFile)
 {
     // A process killed between creating the lock file and writing its owner into it leaves it
-    // empty, which QSettings takes for live until it is 30 s old. Its age tells nothing: the
+    // empty, which the lock takes for live until it is 30 s old. Its age tells nothing: the
     // program is often started again and closed within a second. The lock file's native lock
     // does: its owner takes it before writing and holds it while it lives, and a removal of
     // the stale file fails while it is held.
