@@ -24,14 +24,34 @@ void prepare()
 #endif
 }
 
-bool reachable()
+namespace {
+
+// The value of the toolkit's option `name` ("-name value", also with two dashes), or nothing.
+QByteArray optionValue(int argc, char *argv[], const QByteArray &name)
+{
+    QByteArray value;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-" + name || arg == "--" + name)
+            value = argv[i + 1];
+    }
+    return value;
+}
+
+} // namespace
+
+bool reachable(int argc, char *argv[])
 {
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
     // Only the X11 back end is tried here; another one the user chose reports for itself.
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    QByteArray platform = optionValue(argc, argv, "platform");
+    if (platform.isEmpty())
+        platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return true;
-    const QByteArray display = qgetenv("DISPLAY");
+    QByteArray display = optionValue(argc, argv, "display");
+    if (display.isEmpty())
+        display = qgetenv("DISPLAY");
     xcb_connection_t *c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
     const bool connected = xcb_connection_has_error(c) == 0;
     xcb_disconnect(c);
@@ -43,6 +63,8 @@ bool reachable()
     }
     return connected;
 #else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
     return true;
 #endif
 }

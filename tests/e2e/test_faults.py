@@ -419,13 +419,16 @@ class NoDisplayTest(unittest.TestCase):
         base = {k: v for k, v in os.environ.items()
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         base.update(XDG_CONFIG_HOME=folder, XDG_RUNTIME_DIR=folder)
+        free = ":%d" % unused_display()
         cases = (
-            ("no DISPLAY, no Wayland", {}),
-            ("a DISPLAY with no server", {"DISPLAY": ":%d" % unused_display()}),
+            # name, environment, arguments
+            ("no DISPLAY, no Wayland", {}, []),
+            ("a DISPLAY with no server", {"DISPLAY": free}, []),
+            ("-display with no server", {}, ["-display", free]),
         )
-        for name, extra in cases:
+        for name, extra, args in cases:
             with self.subTest(case=name):
-                done = subprocess.run([program], env=dict(base, **extra), capture_output=True, text=True,
+                done = subprocess.run([program] + args, env=dict(base, **extra), capture_output=True, text=True,
                                       timeout=30)
                 self.assertEqual(done.returncode, 1, done.stderr)
                 self.assertIn("cannot open the display", done.stderr)
