@@ -24,6 +24,7 @@ void prepare()
 #endif
 }
 
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
 namespace {
 
 // The value of the toolkit's option `name` ("-name value", also with two dashes), or nothing.
@@ -39,6 +40,7 @@ QByteArray optionValue(int argc, char *argv[], const QByteArray &name)
 }
 
 } // namespace
+#endif
 
 bool reachable(int argc, char *argv[])
 {
