@@ -56,6 +56,12 @@ constexpr int shrinkHeightFrom = 3000; // outer height
 constexpr int shrinkWidthFrom = 3645;  // inner width
 constexpr int repeatIntervalMs = 100;
 
+// The least the viewer takes (inner size): its menu bar and a strip of text below it, which a
+// person can still see, grab by the border and grow again. The toolkit alone would keep only
+// the menu bar's height, a window one pixel wide that then saves and reopens as that sliver.
+constexpr int smallestInnerWidth = 810;
+constexpr int smallestInnerHeight = 600;
+
 // A stored size of zero or below is damage: it opens at the smallest that UP and NARROW make.
 // ViewerGeometry bounds the rest.
 constexpr QSize damagedStoredSize{shrinkWidthFrom - widthStep, shrinkHeightFrom - heightStep};
@@ -117,6 +123,7 @@ FrmEditer::FrmEditer(const Platform &platform, const Settings &settings)
     // closing it must not end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(JapaneseUi::font(windowFontFamily, windowFontPoints));
+    setMinimumSize(Twips::toPixels(smallestInnerWidth), Twips::toPixels(smallestInnerHeight));
     createControls();
     createMenu();
     connectHandlers();
@@ -292,6 +299,13 @@ void FrmEditer::closeEvent(QCloseEvent *event)
 {
     saveSettings();
     QMainWindow::closeEvent(event);
+}
+
+void FrmEditer::saveSettingsAsTheyStand()
+{
+    // One that failed to load was never shown and has nothing of the user's.
+    if (isVisible())
+        saveSettings();
 }
 
 void FrmEditer::saveSettings()

@@ -32,6 +32,10 @@ public:
     // fresh viewer. Returns the new viewer: shown, or left hidden after a failure.
     static FrmEditer *openHelp(FrmEditer *current, const Platform &platform, Settings &settings);
 
+    // What the close saves, for a viewer still open when the program ends without closing it
+    // (its X server gone).
+    void saveSettingsAsTheyStand();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

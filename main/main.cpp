@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
         return commandLine.report();
 
     DisplayEnvironment::prepare();
+    if (!DisplayEnvironment::reachable(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     // The uptime window is a tool window, which Qt does not count: closing the help viewer or
     // the about box would otherwise end the program. It ends through its own shutdown only.

@@ -11,4 +11,10 @@ namespace DisplayEnvironment {
 // user asked otherwise.
 void prepare();
 
+// Whether the display chosen (the toolkit's -platform and -display options on the command
+// line, else QT_QPA_PLATFORM and DISPLAY) can be reached. Where it cannot, says so on standard
+// error, as the X clients a user knows do, for main() to end with status 1; the toolkit would
+// abort.
+bool reachable(int argc, char *argv[]);
+
 } // namespace DisplayEnvironment

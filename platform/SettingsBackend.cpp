@@ -1,59 +1,64 @@
 #include "platform/SettingsBackend.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSettings>
 
-#include <cstdio>
+#ifdef Q_OS_WIN
+#include <QSettings>
+#else
+#include "platform/IniText.h"
+#include "platform/SettingsFile.h"
+
+#include <QHash>
+#include <QMap>
+#include <QStandardPaths>
+#endif
 
 namespace {
 
 const QString application = QStringLiteral("WIN_ZORVIK");
 const QString section = QStringLiteral("Settings");
 
+#ifdef Q_OS_WIN
 QString sectionKey(const QString &key)
 {
     return section + QLatin1Char('/') + key;
 }
 
-bool isPlainName(const QString &key)
-{
-    if (key.isEmpty())
-        return false;
-    for (const QChar c : key) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
-            return false;
-    }
-    return true;
-}
-
 std::unique_ptr<QSettings> openStore()
 {
-#ifdef Q_OS_WIN
     // An organisation-only QSettings would put the keys under OrganizationDefaults.
     return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\") + application,
                                        QSettings::NativeFormat);
-#else
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, application);
-#endif
 }
+#else
+// Where QSettings kept it: $XDG_CONFIG_HOME, else ~/.config.
+QString settingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + application
+        + QStringLiteral(".conf");
+}
+#endif
 
 } // namespace
 
+#ifdef Q_OS_WIN
+
+struct QtSettingsBackend::Store
+{
+    std::unique_ptr<QSettings> settings = openStore();
+};
+
 QtSettingsBackend::QtSettingsBackend()
-    : m_settings(openStore())
+    : m_store(std::make_unique<Store>())
 {
 }
 
-QtSettingsBackend::~QtSettingsBackend() = default;
-
 std::optional<QString> QtSettingsBackend::read(const QString &key) const
 {
-    const QVariant value = m_settings->value(sectionKey(key));
-    // A damaged file can hold a list ("1,2") or a serialised variant; neither is our text.
+    const QVariant value = m_store->settings->value(sectionKey(key));
     if (!value.isValid() || value.typeId() != QMetaType::QString)
         return std::nullopt;
     return value.toString();
@@ -61,13 +66,100 @@ std::optional<QString> QtSettingsBackend::read(const QString &key) const
 
 void QtSettingsBackend::write(const QString &key, const QString &value)
 {
-    m_settings->setValue(sectionKey(key), value);
+    m_store->settings->setValue(sectionKey(key), value);
 }
+
+bool QtSettingsBackend::flush(QString *why)
+{
+    // The registry writes each value as it is set and has neither lock files nor a format to
+    // break; what can fail is access to the key.
+    m_store->settings->sync();
+    if (m_store->settings->status() == QSettings::NoError)
+        return true;
+    *why = QStringLiteral("the registry key %1 could not be written").arg(location());
+    return false;
+}
+
+QString QtSettingsBackend::location() const
+{
+    return m_store->settings->fileName();
+}
+
+#else
+
+struct QtSettingsBackend::Store
+{
+    QString path = settingsPath();
+    // What the file held at the start, with this run's writes over it.
+    QHash<QString, QString> values;
+    // This run's writes, which the save puts over what the file holds then.
+    QMap<QString, QString> written;
+};
+
+QtSettingsBackend::QtSettingsBackend()
+    : m_store(std::make_unique<Store>())
+{
+    // A file that is not there, not regular or not readable gives the defaults; the save says
+    // why it does not write there.
+    const SettingsFile::Contents contents = SettingsFile::read(m_store->path);
+    if (contents.state == SettingsFile::Contents::State::regular)
+        m_store->values = IniText::sectionValues(contents.data, section);
+}
+
+std::optional<QString> QtSettingsBackend::read(const QString &key) const
+{
+    const auto it = m_store->values.constFind(key);
+    if (it == m_store->values.cend())
+        return std::nullopt;
+    return *it;
+}
+
+void QtSettingsBackend::write(const QString &key, const QString &value)
+{
+    m_store->values.insert(key, value);
+    m_store->written.insert(key, value);
+}
+
+bool QtSettingsBackend::flush(QString *why)
+{
+    if (m_store->written.isEmpty())
+        return true;
+    clearAbandonedLock(m_store->path);
+    QList<std::pair<QString, QString>> values;
+    for (auto it = m_store->written.cbegin(); it != m_store->written.cend(); ++it)
+        values.append({it.key(), it.value()});
+    const auto edit = [&values](const QByteArray &old) {
+        const std::optional<QByteArray> edited = IniText::withValues(old, section, values);
+        // Damage can take in the lines around ours (an open quote); the old file is then kept
+        // whole beside a clean one.
+        const QHash<QString, QString> readBack =
+            edited ? IniText::sectionValues(*edited, section) : QHash<QString, QString>();
+        for (const auto &[key, value] : values) {
+            if (readBack.value(key) != value)
+                return SettingsFile::Edit{*IniText::withValues(QByteArray(), section, values), true};
+        }
+        return SettingsFile::Edit{*edited, false};
+    };
+    QString notice;
+    if (!SettingsFile::update(m_store->path, edit, why, &notice))
+        return false;
+    *why = notice;
+    return true;
+}
+
+QString QtSettingsBackend::location() const
+{
+    return m_store->path;
+}
+
+#endif
+
+QtSettingsBackend::~QtSettingsBackend() = default;
 
 bool QtSettingsBackend::clearAbandonedLock(const QString &settingsFile)
 {
     // A process killed between creating the lock file and writing its owner into it leaves it
-    // empty, which QSettings takes for live until it is 30 s old. Its age tells nothing: the
+    // empty, which the lock takes for live until it is 30 s old. Its age tells nothing: the
     // program is often started again and closed within a second. The lock file's native lock
     // does: its owner takes it before writing and holds it while it lives, and a removal of
     // the stale file fails while it is held.
@@ -89,79 +181,3 @@ bool QtSettingsBackend::clearAbandonedLock(const QString &settingsFile)
     return removed;
 }
 
-bool QtSettingsBackend::flush(QString *why)
-{
-#ifdef Q_OS_WIN
-    // The registry writes each value as it is set and has neither lock files nor a format to
-    // break; what can fail is access to the key.
-    m_settings->sync();
-    if (m_settings->status() == QSettings::NoError)
-        return true;
-    *why = QStringLiteral("the registry key %1 could not be written").arg(location());
-    return false;
-#else
-    clearAbandonedLock(location());
-    m_settings->sync();
-    switch (m_settings->status()) {
-    case QSettings::NoError:
-        return true;
-    case QSettings::FormatError:
-        // QSettings never writes over a file it could not parse, which would leave the user's
-        // choices unsaved for good; such a file is replaced by a clean one instead.
-        return replaceDamagedFile(why);
-    case QSettings::AccessError:
-        break;
-    }
-    const QFileInfo file(location());
-    const QFileInfo folder(file.absolutePath());
-    if (file.isDir())
-        *why = QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(file.filePath()));
-    else if (!folder.exists())
-        *why = QStringLiteral("the folder %1 could not be created").arg(QDir::toNativeSeparators(folder.filePath()));
-    else if (!folder.isWritable())
-        *why = QStringLiteral("the folder %1 is not writable").arg(QDir::toNativeSeparators(folder.filePath()));
-    else
-        *why = QStringLiteral("%1 could not be written").arg(QDir::toNativeSeparators(file.filePath()));
-    return false;
-#endif
-}
-
-bool QtSettingsBackend::replaceDamagedFile(QString *why)
-{
-    const QString path = location();
-    const QString fresh = path + QStringLiteral(".new");
-    QFile::remove(fresh);
-    {
-        // What could be read of our own section, our writes among it, goes into a new file
-        // beside it; the rest of a damaged file is noise.
-        QSettings clean(fresh, QSettings::IniFormat);
-        m_settings->beginGroup(section);
-        for (const QString &key : m_settings->childKeys()) {
-            const QVariant value = m_settings->value(key);
-            if (isPlainName(key) && value.typeId() == QMetaType::QString)
-                clean.setValue(sectionKey(key), value);
-        }
-        m_settings->endGroup();
-        clean.sync();
-        if (clean.status() != QSettings::NoError) {
-            QFile::remove(fresh);
-            *why = QStringLiteral("%1 could not be parsed and could not be replaced")
-                       .arg(QDir::toNativeSeparators(path));
-            return false;
-        }
-    }
-    // An atomic replace: the damaged file stays whole until the clean one takes its place.
-    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(fresh);
-        *why = QStringLiteral("%1 could not be parsed and could not be replaced")
-                   .arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    m_settings = openStore();
-    return true;
-}
-
-QString QtSettingsBackend::location() const
-{
-    return m_settings->fileName();
-}

@@ -255,8 +255,11 @@ void FormZorvik::saveFrameNumber()
 bool FormZorvik::flushSettings()
 {
     QString why;
-    if (m_settings.flush(&why))
+    if (m_settings.flush(&why)) {
+        if (!why.isEmpty())
+            std::fprintf(stderr, "virelta: %s\n", qPrintable(why));
         return true;
+    }
     std::fprintf(stderr, "virelta: the settings were not saved: %s\n", qPrintable(why));
     return false;
 }
@@ -269,6 +272,9 @@ void FormZorvik::endProcess()
 
 void FormZorvik::saveSettingsAsTheyStand()
 {
+    // In the close's order: the viewer's first.
+    if (m_FrmEditer)
+        m_FrmEditer->saveSettingsAsTheyStand();
     saveColours();
     savePosition();
     savePinAndDisplayMode();

@@ -177,6 +177,31 @@ class HelpTest(harness.GadgetTestCase):
                 self.assertLess(rss_kb, 400 * 1024, "the viewer took %d MB" % (rss_kb // 1024))
                 self.assertEqual(run.terminate(), 0)
 
+    def minimum_size(self, wid):
+        hints = self.display.run(["xprop", "-id", str(wid), "WM_NORMAL_HINTS"]).stdout
+        match = re.search(r"program specified minimum size: (\d+) by (\d+)", hints)
+        self.assertIsNotNone(match, hints)
+        return int(match.group(1)), int(match.group(2))
+
+    def test_a_stored_size_below_the_least_the_window_takes_opens_at_that_least(self):
+        # 15 x 15 twips is one pixel; stored sizes from a border drag (930 x 975) open as
+        # stored, in test_viewer_dragged_small_by_its_border_reopens_at_that_size.
+        self.seed_settings(FormEditer_Width=15, FormEditer_Height=15,
+                           Editer_Left=300 * TWIPS_PER_PIXEL, Editer_Top=200 * TWIPS_PER_PIXEL)
+        run = self.launch()
+        viewer = self.open_help(run)
+        opened = self.settled_geometry(viewer)
+        self.assertEqual(opened[2:], self.minimum_size(viewer),
+                         "the viewer opened at %s, not at the least it takes" % (opened,))
+        outer = self.outer_geometry(viewer)
+        self.assertEqual(run.terminate(), 0)
+        stored = self.settings()
+        self.assertEqual((stored["FormEditer_Width"], stored["FormEditer_Height"]),
+                         (str(outer[2] * TWIPS_PER_PIXEL), str(outer[3] * TWIPS_PER_PIXEL)))
+        again = self.launch()
+        self.assertEqual(self.settled_geometry(self.open_help(again)), opened)
+        self.assertEqual(again.terminate(), 0)
+
     def test_viewer_dragged_small_by_its_border_reopens_at_that_size(self):
         # Away from the uptime window, which stays on top at the screen's corner.
         self.seed_settings(FormEditer_Width=600 * TWIPS_PER_PIXEL, FormEditer_Height=400 * TWIPS_PER_PIXEL,

@@ -1,3 +1,4 @@
+#include "platform/IniText.h"
 #include "platform/SettingsBackend.h"
 #include "settings/Settings.h"
 #include "tests/doubles/TestPlatform.h"
@@ -30,7 +31,13 @@ private Q_SLOTS:
     void realStoreIsRegistryTextValues();
     void realStoreReadsWhatAnotherRunWrote();
     void realStoreReportsAFolderInTheWay();
-    void realStoreReplacesADamagedFile();
+    void realStoreKeepsADamagedFile();
+    void realStoreKeepsWhatItCannotEditBeside_data();
+    void realStoreKeepsWhatItCannotEditBeside();
+    void editKeepsEveryOtherByte_data();
+    void editKeepsEveryOtherByte();
+    void readsAsTheToolkitWrites_data();
+    void readsAsTheToolkitWrites();
     void abandonedLock_data();
     void abandonedLock();
 
@@ -296,13 +303,13 @@ void tst_Settings::realStoreReportsAFolderInTheWay()
     QVERIFY2(why.contains(QStringLiteral("is a folder")), qPrintable(why));
 }
 
-void tst_Settings::realStoreReplacesADamagedFile()
+void tst_Settings::realStoreKeepsADamagedFile()
 {
     if (storeIsRegistry())
         QSKIP("the settings are in the registry here");
-    // Bytes QSettings cannot parse (an unterminated serialised value among control bytes);
-    // QSettings alone would refuse to write over them ever after.
-    QByteArray damaged("[Settings]\nTEVO_Left=300\n[\x01\xff]\n\x02k=\"@String(\x00\xfe\n");
+    // Bytes the toolkit's own INI reader refuses (an unterminated serialised value among
+    // control bytes) after our section: kept, our key added to the section before them.
+    QByteArray damaged("[Settings]\nTEVO_Left=300\n[\x01\xff]\n\x02k=\"@String(\x00\xfe\n", 44);
     quint32 seed = 12345;
     for (int i = 0; i < 2000; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -318,6 +325,7 @@ void tst_Settings::realStoreReplacesADamagedFile()
     {
         QtSettingsBackend backend;
         Settings settings(backend);
+        QCOMPARE(settings.readPosition(Key::TEVO_Left), 300);
         settings.writeState(Key::TEVO_TorB, 1);
         QString why;
         QVERIFY2(settings.flush(&why), qPrintable(why));
@@ -325,14 +333,178 @@ void tst_Settings::realStoreReplacesADamagedFile()
 
     QtSettingsBackend again;
     QCOMPARE(again.read(QStringLiteral("TEVO_TorB")), std::optional<QString>(QStringLiteral("1")));
-    QString why;
-    QVERIFY2(again.flush(&why), qPrintable(why)); // parses cleanly now
+    QCOMPARE(again.read(QStringLiteral("TEVO_Left")), std::optional<QString>(QStringLiteral("300")));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray content = file.readAll();
-    QVERIFY2(content.startsWith("[Settings]\n"), content.constData());
-    QCOMPARE(content.count('['), 1);
-    QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
+    QByteArray expected = damaged;
+    expected.insert(qsizetype(sizeof("[Settings]\nTEVO_Left=300\n") - 1), "TEVO_TorB=1\n");
+    QCOMPARE(file.readAll(), expected);
+    const QStringList left = QDir(m_config.path()).entryList({QStringLiteral("WIN_ZORVIK.conf*")}, QDir::Files | QDir::Hidden);
+    QCOMPARE(left, QStringList{QStringLiteral("WIN_ZORVIK.conf")});
+}
+
+void tst_Settings::realStoreKeepsWhatItCannotEditBeside_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+
+    QTest::newRow("an open quote in our value") << QByteArray("[Settings]\nTEVO_Top=\"15\n[Other]\nnote=keep me\n");
+    QTest::newRow("an open quote before our section")
+        << QByteArray("[Other]\nnote=\"open\n[Settings]\nTEVO_Top=15\n");
+}
+
+void tst_Settings::realStoreKeepsWhatItCannotEditBeside()
+{
+    if (storeIsRegistry())
+        QSKIP("the settings are in the registry here");
+    QFETCH(QByteArray, damaged);
+    const QString path = m_config.filePath(QStringLiteral("WIN_ZORVIK.conf"));
+    const QString kept = path + QStringLiteral(".damaged");
+    QFile::remove(kept);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    QString why;
+    {
+        QtSettingsBackend backend;
+        Settings(backend).writeState(Key::TEVO_TorB, 1);
+        QVERIFY2(backend.flush(&why), qPrintable(why));
+    }
+    QVERIFY2(why.contains(kept), qPrintable(why));
+    QFile old(kept);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), damaged);
+    // The owner's, group's and others' bits: as the user left them, on both files.
+    const auto mode = [](const QString &name) { return int(QFileInfo(name).permissions()) & 0x7077; };
+    QCOMPARE(mode(kept), int(QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(mode(path), int(QFile::ReadOwner | QFile::WriteOwner));
+    QtSettingsBackend again;
+    QCOMPARE(again.read(QStringLiteral("TEVO_TorB")), std::optional<QString>(QStringLiteral("1")));
+    QFile::remove(kept);
+}
+
+void tst_Settings::editKeepsEveryOtherByte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after"); // with TEVO_Top=30 and TEVO_Left=45 written; empty: no edit
+
+    QTest::newRow("nothing yet") << QByteArray() << QByteArray("[Settings]\nTEVO_Left=45\nTEVO_Top=30\n");
+    QTest::newRow("another section, no ours")
+        << QByteArray("[Other]\nnote=keep me\n")
+        << QByteArray("[Other]\nnote=keep me\n\n[Settings]\nTEVO_Left=45\nTEVO_Top=30\n");
+    QTest::newRow("another section without a last line break")
+        << QByteArray("[Other]\nnote=keep me")
+        << QByteArray("[Other]\nnote=keep me\n\n[Settings]\nTEVO_Left=45\nTEVO_Top=30\n");
+    QTest::newRow("ours among others, a comment kept")
+        << QByteArray("[Other]\nnote=keep me\n\n[Settings]\n; by hand\nTEVO_Top=15\nBackColor=0\n\n[Last]\na=b\n")
+        << QByteArray("[Other]\nnote=keep me\n\n[Settings]\n; by hand\nTEVO_Top=30\nBackColor=0\nTEVO_Left=45\n\n[Last]\na=b\n");
+    QTest::newRow("an unclosed header after ours")
+        << QByteArray("[Settings]\nTEVO_Top=15\n[Broken\nx=1\n[Other]\nnote=keep me\n")
+        << QByteArray("[Settings]\nTEVO_Top=30\nTEVO_Left=45\n[Broken\nx=1\n[Other]\nnote=keep me\n");
+    QTest::newRow("an unclosed header before ours")
+        << QByteArray("[Broken\nx=1\n[Settings]\nTEVO_Top=15\n[Other]\nnote=keep me\n")
+        << QByteArray("[Broken\nx=1\n[Settings]\nTEVO_Top=30\nTEVO_Left=45\n[Other]\nnote=keep me\n");
+    QTest::newRow("a line without =")
+        << QByteArray("[Settings]\nTEVO_Top=15\njust words\n[Other]\nnote=keep me\n")
+        << QByteArray("[Settings]\nTEVO_Top=30\njust words\nTEVO_Left=45\n[Other]\nnote=keep me\n");
+    QTest::newRow("a byte-order mark")
+        << QByteArray("\xef\xbb\xbf[Settings]\nTEVO_Top=15\n\n[Other]\nnote=keep me\n")
+        << QByteArray("\xef\xbb\xbf[Settings]\nTEVO_Top=30\nTEVO_Left=45\n\n[Other]\nnote=keep me\n");
+    QTest::newRow("Windows line ends")
+        << QByteArray("[Settings]\r\nTEVO_Top=15\r\n\r\n[Other]\r\nnote=keep me\r\n")
+        << QByteArray("[Settings]\r\nTEVO_Top=30\r\nTEVO_Left=45\r\n\r\n[Other]\r\nnote=keep me\r\n");
+    QTest::newRow("ours last, without a last line break")
+        << QByteArray("[Settings]\nTEVO_Top=15") << QByteArray("[Settings]\nTEVO_Top=30\nTEVO_Left=45\n");
+    QTest::newRow("a comment after the value, spaces in the name")
+        << QByteArray("[Settings]\nTEVO_Top = 15 ; was 10\n") << QByteArray("[Settings]\nTEVO_Top =30; was 10\nTEVO_Left=45\n");
+    QTest::newRow("given twice, in two parts of the section")
+        << QByteArray("[Settings]\nTEVO_Top=1\n[Other]\nx=1\n[Settings]\nTEVO_Top=2\n")
+        << QByteArray("[Settings]\nTEVO_Top=30\n[Other]\nx=1\n[Settings]\nTEVO_Top=30\nTEVO_Left=45\n");
+    QTest::newRow("an open quote in another section")
+        << QByteArray("[Settings]\nTEVO_Top=15\n[Other]\nnote=\"open\n")
+        << QByteArray("[Settings]\nTEVO_Top=30\nTEVO_Left=45\n[Other]\nnote=\"open\n");
+    // The open quote takes in the lines after it, which a rewrite of the line would drop.
+    QTest::newRow("an open quote in our value") << QByteArray("[Settings]\nTEVO_Top=\"15\n[Other]\nnote=keep me\n")
+                                                << QByteArray();
+    QTest::newRow("NUL and Latin-1 bytes elsewhere")
+        << QByteArray("[Other]\nn\xe9=\x00\xff\n[Settings]\nTEVO_Top=15\n", 37)
+        << QByteArray("[Other]\nn\xe9=\x00\xff\n[Settings]\nTEVO_Top=30\nTEVO_Left=45\n", 50);
+}
+
+void tst_Settings::editKeepsEveryOtherByte()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    const QList<std::pair<QString, QString>> written{{QStringLiteral("TEVO_Top"), QStringLiteral("30")},
+                                                     {QStringLiteral("TEVO_Left"), QStringLiteral("45")}};
+    const std::optional<QByteArray> edit = IniText::withValues(before, QStringLiteral("Settings"), written);
+    if (after.isEmpty()) {
+        QVERIFY2(!edit, edit ? edit->constData() : "");
+        return;
+    }
+    QVERIFY(edit);
+    const QByteArray edited = *edit;
+    QCOMPARE(edited, after);
+    // And the edit reads back as written.
+    const QHash<QString, QString> values = IniText::sectionValues(edited, QStringLiteral("Settings"));
+    QCOMPARE(values.value(QStringLiteral("TEVO_Top")), QStringLiteral("30"));
+    QCOMPARE(values.value(QStringLiteral("TEVO_Left")), QStringLiteral("45"));
+}
+
+void tst_Settings::readsAsTheToolkitWrites_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    // Files the toolkit's own INI format wrote or reads without complaint: what they give
+    // stays what it gave before the file was read line by line.
+    QTest::newRow("as written") << QByteArray("[Settings]\nTEVO_Top=15\nTEVO_Left=-30\n");
+    QTest::newRow("spaces around") << QByteArray("[Settings]\n  TEVO_Top  =   15   \n");
+    QTest::newRow("quoted") << QByteArray("[Settings]\nTEVO_Top=\"15\"\nTEVO_Left=\" 30 \"\n");
+    QTest::newRow("escapes") << QByteArray("[Settings]\nTEVO_Top=\\x31\\x35\nTEVO_Left=\\063\\060\nBackColor=1\\t\n");
+    QTest::newRow("a comment after") << QByteArray("[Settings]\nTEVO_Top=15;no\nTEVO_Left=\"3;0\"\n");
+    QTest::newRow("a list") << QByteArray("[Settings]\nTEVO_Top=1,2\nTEVO_Left=\"1,2\"\n");
+    QTest::newRow("serialised values") << QByteArray("[Settings]\nTEVO_Top=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"
+                                                     "TEVO_Left=@String(45)\nBackColor=@@7\nForeColor=@Invalid()\n");
+    QTest::newRow("escaped names") << QByteArray("[%53ettings]\nTEVO%5FTop=15\nTEVO%U005FLeft=30\n");
+    QTest::newRow("in the general section") << QByteArray("[General]\nSettings\\TEVO_Top=15\nSettings/TEVO_Left=30\n");
+    QTest::newRow("Windows line ends") << QByteArray("[Settings]\r\nTEVO_Top=15\r\nTEVO_Left=30\r\n");
+    QTest::newRow("carried over a line break") << QByteArray("[Settings]\nTEVO_Top=1\\\n5\nTEVO_Left=\"3\n0\"\n");
+    QTest::newRow("given twice") << QByteArray("[Settings]\nTEVO_Top=1\n[Other]\nTEVO_Top=9\n[Settings]\nTEVO_Top=2\n");
+    QTest::newRow("case differs") << QByteArray("[settings]\nTEVO_Top=15\n[Settings]\ntevo_left=30\n");
+    QTest::newRow("comments and blank lines") << QByteArray("; top\n\n[Settings]\n;TEVO_Top=1\n\n  TEVO_Left=30\n");
+    QTest::newRow("a section in a subsection") << QByteArray("[Settings/Sub]\nTEVO_Top=15\n[Settings]\nSub/TEVO_Left=1\n");
+}
+
+void tst_Settings::readsAsTheToolkitWrites()
+{
+    // There the toolkit's INI files ignore case in names, and the store is the registry.
+    if (storeIsRegistry())
+        QSKIP("the settings are in the registry here");
+    QFETCH(QByteArray, file);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("read.ini"));
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    QSettings toolkit(path, QSettings::IniFormat);
+    QCOMPARE(toolkit.status(), QSettings::NoError);
+    const QHash<QString, QString> ours = IniText::sectionValues(file, QStringLiteral("Settings"));
+    for (const SettingKey &key : Key::all) {
+        const QString name = QString::fromLatin1(key.name);
+        const QVariant value = toolkit.value(QStringLiteral("Settings/") + name);
+        const std::optional<QString> expected =
+            value.isValid() && value.typeId() == QMetaType::QString ? std::optional<QString>(value.toString()) : std::nullopt;
+        const std::optional<QString> got =
+            ours.contains(name) ? std::optional<QString>(ours.value(name)) : std::nullopt;
+        QVERIFY2(got == expected, qPrintable(QStringLiteral("%1: %2 where the toolkit reads %3")
+                                                 .arg(name, got.value_or(QStringLiteral("nothing")),
+                                                      expected.value_or(QStringLiteral("nothing")))));
+    }
 }
 
 void tst_Settings::abandonedLock_data()
