@@ -174,8 +174,11 @@ std::optional<QString> writeBeside(const QString &target, const QString &suffix,
         bool ok = true;
         if (old) {
             // Root writing a user's file gives it back to the user; anyone else owns it already.
-            if (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
-                (void)::fchown(fd, old->st_uid, old->st_gid);
+            // A group the writer is not in cannot be given: the file then keeps the writer's.
+            if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid())
+                && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+                errno = 0;
+            }
             ok = ::fchmod(fd, old->st_mode & 07777) == 0;
         }
         ok = ok && writeAll(fd, data) && ::fsync(fd) == 0;
