@@ -66,9 +66,8 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         self.display.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTED"])
 
     def start_terminal(self, title, size, place, colours=()):
-        """An xterm running a shell, of about `size` pixels at `place`, for a window a user
-        works in: one that takes the focus as terminals do (WM_HINTS input), so that window
-        managers which focus only such windows (twm) give it the keyboard."""
+        """An xterm running a shell, of about `size` pixels at `place`: a window as a user works
+        in, which takes its presses and says it takes input (WM_HINTS)."""
         columns, rows = (-(-extent // font) for extent, font in zip(size, TERMINAL_FONT))
         proc = harness._spawn(["xterm", "-name", TERMINAL_PREFIX + title, "-T", title, "-fn", "fixed", "+sb",
                                "-geometry", "%dx%d+%d+%d" % ((columns, rows) + tuple(place))] + list(colours)
@@ -138,15 +137,36 @@ class DesktopTest(Covering, harness.GadgetTestCase):
             hex(self.active_window() or 0), hex(self.input_focus() or 0), run.wid, sorted(run.net_wm_state()))
 
     def start_other_window(self):
-        """An ordinary window with the focus, given by a click as a user gives it."""
+        """An ordinary window with the focus, given by a click as a user gives it: xev, which
+        every desktop places where it asks to stand; where a click does not focus it, as twm
+        focuses only windows that say they take input (xev sets no WM_HINTS), a terminal, which
+        does (noted)."""
+        proc = harness._spawn(["xev", "-name", OTHER_TITLE, "-geometry", "%dx%d+%d+%d" % (OTHER_SIZE + OTHER_PLACE)],
+                              env=self.display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(harness._stop, proc)
+        wid = wait_until(lambda: (self.display.search("--name", "^%s$" % OTHER_TITLE) or [None])[0], timeout=10,
+                         message="the other window did not appear")
+        if self.click_to_focus(wid):
+            return wid
+        harness._stop(proc)
+        wait_until(lambda: not self.display.search("--name", "^%s$" % OTHER_TITLE), timeout=5,
+                   message="xev's window stayed after it ended")
         _, wid = self.start_terminal(OTHER_TITLE, OTHER_SIZE, OTHER_PLACE)
+        if not self.click_to_focus(wid):
+            self.fail("a click did not give the other window the focus")
+        self.note("a click did not focus xev, which sets no WM_HINTS; a terminal was focused instead")
+        return wid
+
+    def click_to_focus(self, wid):
         x, y, w, h = self.settled_geometry(wid)
         # Near its lower left corner: a tiling desktop may make it as large as the screen, with
         # the gadget floating over its middle.
         self.display.click(x + OTHER_CLICK, y + h - OTHER_CLICK)
-        wait_until(lambda: self.input_focus() == wid, timeout=5,
-                   message="a click did not give the other window the focus")
-        return wid
+        try:
+            wait_until(lambda: self.input_focus() == wid, timeout=5)
+        except AssertionError:
+            return False
+        return True
 
     def focus_gadget(self, run):
         run.click(PLATE)
@@ -201,6 +221,17 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         except AssertionError:
             self.fail("the viewer opened without the focus: %s" % self.focus_state(run))
         return viewer
+
+    def answer_no(self, run, box):
+        """Alt+N, the question's No; where the desktop takes Alt+N for itself (xmonad's refresh),
+        N alone, which the question takes as well (noted)."""
+        self.display.keys("alt+n")
+        try:
+            run.wait_gone(box, timeout=3)
+        except AssertionError:
+            self.note("Alt+N did not answer the question (the desktop binds it); N did")
+            self.display.keys("n")
+            run.wait_gone(box)
 
     def close_viewer(self, run, viewer):
         """Alt+F4, the window manager's close; where the desktop has no such key, the viewer's
@@ -374,8 +405,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         run = self.launch_at_stored_place()
         box = self.open_question(run)
         self.assert_fits_screen(box, "the question")
-        self.display.keys("alt+n")
-        run.wait_gone(box)
+        self.answer_no(run, box)
         self.assert_program_alive(run, "the question answered No")
         self.open_question(run)
         self.display.keys("alt+y")
@@ -411,8 +441,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         self.focus_gadget(run)
         box = self.open_question(run)
         wait_until(lambda: self.input_focus() == box, timeout=5, message="the question did not take the focus")
-        self.display.keys("alt+n")
-        run.wait_gone(box)
+        self.answer_no(run, box)
         self.wait_focused(run, "after No")
         self.assert_shift_f10_opens_the_menu(run, "after No")
 
