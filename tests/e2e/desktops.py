@@ -54,12 +54,14 @@ class Desktop:
     its own."""
 
     def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, setup=None, home=False,
-                 start_timeout=START_TIMEOUT, cache=False, keeps_last_client=False, why=None):
+                 start_timeout=START_TIMEOUT, cache=False, keeps_last_client=False, why=None, env=None):
         self.label, self.wm_name, self.command, self.nested = label, wm_name, command, nested
         self.session_bus = session_bus
         # Writes the desktop's configuration into the display's folder before it starts; the
         # command's "{workdir}" is that folder.
         self.setup = setup
+        # More of the window manager's environment; "{workdir}" as in the command.
+        self.env = env or {}
         # A home folder of the display's own: the window manager starts from Debian's defaults,
         # as for a new user, whatever the user running the matrix keeps in theirs, and writes
         # what it copies there on its first start (pekwm, fvwm3, notion) into the run's folder.
@@ -93,6 +95,18 @@ def _bspwm_setup(workdir):
     with open(path, "w") as f:
         f.write(BSPWM_RC.format(example=example))
     os.chmod(path, 0o755)
+
+
+def _spectrwm_setup(workdir):
+    """Debian's /etc/spectrwm.conf as the user's own, with a quirk that floats the checks' cover
+    window: spectrwm keeps a tiled window where it tiled it, and the cover must go over the
+    gadget. spectrwm finds the user's file by the password file's home, not $HOME, so it goes
+    where $XDG_CONFIG_HOME, read first, points."""
+    with open("/etc/spectrwm.conf") as f:
+        config = f.read()
+    os.makedirs(os.path.join(workdir, "config", "spectrwm"), exist_ok=True)
+    with open(os.path.join(workdir, "config", "spectrwm", "spectrwm.conf"), "w") as f:
+        f.write(config + "\nquirk[XTerm:virelta-cover] = FLOAT\n")
 
 
 DESKTOPS = {
@@ -143,7 +157,8 @@ DESKTOPS = {
                        "above tiled ones"}),
     # spectrwm empties no _NET_CLIENT_LIST (spectrwm.c, ewmh_update_client_list(): "if (count
     # == 0) continue;"), so its last window stays listed after it is gone.
-    "spectrwm": Desktop("spectrwm (X11)", "spectrwm", ["spectrwm"], home=True, keeps_last_client=True),
+    "spectrwm": Desktop("spectrwm (X11)", "spectrwm", ["spectrwm"], home=True, keeps_last_client=True,
+                        setup=_spectrwm_setup, env={"XDG_CONFIG_HOME": "{workdir}/config"}),
     "notion": Desktop("notion (X11)", "notion", ["notion"], home=True, why={
         "test_on_top": "notion lists no _NET_WM_STATE_ABOVE; it tiles: frames fill the screen and show one "
                        "of their windows at a time (notion(1), DESCRIPTION)",
@@ -291,6 +306,7 @@ class DesktopDisplay(harness.Display):
                 env["XDG_CACHE_HOME"] = os.path.join(os.path.dirname(harness.program_path()), "desktop-cache",
                                                      self.wm_name)
                 os.makedirs(env["XDG_CACHE_HOME"], exist_ok=True)
+            env.update((name, value.replace("{workdir}", self.workdir)) for name, value in self.desktop.env.items())
             if self.desktop.setup:
                 self.desktop.setup(self.workdir)
             command = [arg.replace("{workdir}", self.workdir) for arg in self.desktop.command]

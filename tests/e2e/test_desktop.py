@@ -89,13 +89,20 @@ class DesktopTest(Covering, harness.GadgetTestCase):
 
     def put_cover(self, cover, x, y):
         """As Covering's, without waiting on the move itself: a tiling window manager keeps the
-        cover where it tiled it (spectrwm), and xdotool's --sync would wait for ever."""
+        cover where it tiled it, and xdotool's --sync would wait for ever. A window manager
+        that ignores the move request (spectrwm) is asked by _NET_MOVERESIZE_WINDOW (wmctrl),
+        as a pager would."""
         before = self.display.geometry(cover)
-        self.display.run(["xdotool", "windowmove", str(cover), str(x), str(y)], check=False)
-        try:
-            wait_until(lambda: self.display.geometry(cover) != before, timeout=3)
-        except AssertionError:
-            self.note("the window manager kept the cover where it put it, at %s" % (before[:2],))
+        moves = (["xdotool", "windowmove", str(cover), str(x), str(y)],
+                 ["wmctrl", "-i", "-r", str(cover), "-e", "0,%d,%d,-1,-1" % (x, y)])
+        for move in moves:
+            self.display.run(move, check=False)
+            try:
+                wait_until(lambda: self.display.geometry(cover) != before, timeout=3)
+                return
+            except AssertionError:
+                pass
+        self.note("the window manager kept the cover where it put it, at %s" % (before[:2],))
 
     def assert_covered(self, run, cover, covered, step):
         """As Covering's, where the cover stands over the gadget's panel; a cover the window
