@@ -39,7 +39,8 @@ CHECKS = (
     ("test_shift_f10", "Shift+F10"),
 )
 RUN_TIMEOUT = 900
-RESULT = re.compile(r"^(test_\w+) \(.*?\) \.\.\. (ok|FAIL|ERROR|skipped '(.*)')$", re.M)
+# unittest quotes a skip's reason as repr() does: in "" where it holds a '.
+RESULT = re.compile(r"^(test_\w+) \(.*?\) \.\.\. (ok|FAIL|ERROR|skipped (['\"])(.*)\3)$", re.M)
 BLOCK = re.compile(r"^(?:FAIL|ERROR): (test_\w+) .*?\n-{20,}\n(.*?)(?=\n={20,}|\n-{20,}\nRan )", re.M | re.S)
 
 
@@ -81,7 +82,7 @@ def run_desktop(name, program, artifacts, without):
     with open(os.path.join(env["VIRELTA_ARTIFACTS"], "output.txt"), "w") as f:
         f.write(output)
     results = {}
-    for test, outcome, reason in RESULT.findall(output):
+    for test, outcome, _, reason in RESULT.findall(output):
         results[test] = ("skip", reason) if outcome.startswith("skipped") else (
             "ok" if outcome == "ok" else "FAIL", "")
     for test, block in BLOCK.findall(output):

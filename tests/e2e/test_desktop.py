@@ -236,9 +236,9 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         try:
             run.wait_gone(box, timeout=3)
         except AssertionError:
-            self.note("Alt+N did not answer the question (the desktop binds it); N did")
             self.display.keys("n")
             run.wait_gone(box)
+            self.note("Alt+N did not answer the question (the desktop binds it); N did")
 
     def close_viewer(self, run, viewer):
         """Alt+F4, the window manager's close; where the desktop has no such key, the viewer's
@@ -341,9 +341,13 @@ class DesktopTest(Covering, harness.GadgetTestCase):
     def test_pin(self):
         run = self.launch_at_stored_place()
         other = self.start_other_window()
-        if not self.display.window_info(run.wid)["viewable"]:
-            self.skipTest("the desktop shows the other window in the gadget's place, and hides the gadget")
         stacking = self.display.supports("_NET_WM_STATE_ABOVE")
+        # A tiler that shows one window a frame puts the other window in the gadget's place: it
+        # unmaps the gadget, or (with no on-top state) covers it, and the screen shows one flat
+        # window there, which the gadget never is.
+        if not self.display.window_info(run.wid)["viewable"] or (
+                not stacking and self.display.screenshot(self.artifact("desktop-pin-hidden.png"), wid=run.wid).is_flat()):
+            self.skipTest("the desktop shows the other window in the gadget's place, and hides the gadget")
         self.assertTrue(self.lamp_lit(run, "desktop-pin-lit.png"), "the pin lamp is out on a first start")
         # The first click, while another window has the focus.
         run.click(PIN_LAMP)
