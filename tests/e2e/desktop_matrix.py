@@ -115,6 +115,7 @@ def main():
     for name in names:
         if name not in desktops.DESKTOPS:
             raise SystemExit("unknown desktop %r; known: %s" % (name, ", ".join(desktops.DESKTOPS)))
+    lanes = min(lanes, len(names))
     commit = subprocess.run(["git", "-C", HERE, "log", "-1", "--format=%h"], capture_output=True,
                             text=True).stdout.strip() or "unknown"
     dirty = subprocess.run(["git", "-C", HERE, "status", "--porcelain", "--untracked-files=no"],
