@@ -11,11 +11,16 @@ ORCA_PACKAGES="orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
 # (wrestool), ImageMagick turns the largest picture into the 32-bit PNG the icon stores.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 ninja-build dpkg-dev xz-utils patch wine64 nsis
     icoutils imagemagick zip unzip xvfb openbox"
+# xterm: the desktop checks' cover window (tests/e2e/test_desktop.py).
 TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
-    lintian appstream groff-base man-db icewm wmctrl"
+    lintian appstream groff-base man-db icewm wmctrl xterm"
 # The desktops of the desktop matrix (scripts/desktops.sh), beyond the test packages; not ./test's.
+# stumpwm needs sbcl, which its packages only recommend; muffin fails without a schema of
+# cinnamon-settings-daemon's.
 DESKTOP_PACKAGES="openbox icewm xfwm4 xfce4-panel fluxbox mutter kwin-x11 kwin-wayland sway weston xwayland
-    i3 awesome wmaker bspwm sxhkd marco mate-settings-daemon-common jwm x11-apps x11-utils xdotool imagemagick dbus passwd util-linux"
+    i3 awesome wmaker bspwm sxhkd marco mate-settings-daemon-common jwm x11-apps x11-utils xdotool imagemagick dbus passwd util-linux
+    twm ctwm lwm fvwm3 pekwm blackbox metacity muffin cinnamon-settings-daemon matchbox-window-manager dwm xmonad
+    spectrwm stumpwm sbcl notion"
 # The CPU load scripts/flake-hunt.sh can run the end-to-end suites under.
 FLAKE_HUNT_PACKAGES="stress-ng"
 

@@ -8,6 +8,8 @@
 #   scripts/desktops.sh sway weston     # only these (names: see tests/e2e/desktops.py)
 #   scripts/desktops.sh --without fluxbox-focuses-new-windows fluxbox openbox
 #                                       # with one workaround off (docs/desktop-workarounds.md)
+#   scripts/desktops.sh --lanes 2       # two desktops at a time (default: four, or half the
+#                                       # cores where fewer), each on its own Xvfb
 #
 # Run as root: it installs packages, and runs sway as a throwaway user it makes and removes.
 set -euo pipefail

@@ -42,21 +42,41 @@ BSPWM_RC = """\
 #!/bin/sh
 sxhkd -c /usr/share/doc/bspwm/examples/sxhkdrc &
 {example}
-bspc rule -a XLogo state=floating
+bspc rule -a XTerm:virelta-cover state=floating
 """
 
 
 class Desktop:
     """How one desktop starts. X11 ones run `command` on the Xvfb, which then names `wm_name` on
-    its _NET_SUPPORTING_WM_CHECK window; nested ones start a compositor whose XWayland window
-    manager names `wm_name`. `session_bus`: the desktop wants a D-Bus session of its own."""
+    its _NET_SUPPORTING_WM_CHECK window (None: it names itself nowhere, as twm and xmonad, and
+    is ready once it holds the root window's redirection); nested ones start a compositor whose
+    XWayland window manager names `wm_name`. `session_bus`: the desktop wants a D-Bus session of
+    its own."""
 
-    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, setup=None):
+    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, setup=None, home=False,
+                 start_timeout=START_TIMEOUT, cache=False, keeps_last_client=False, why=None, env=None):
         self.label, self.wm_name, self.command, self.nested = label, wm_name, command, nested
         self.session_bus = session_bus
         # Writes the desktop's configuration into the display's folder before it starts; the
         # command's "{workdir}" is that folder.
         self.setup = setup
+        # More of the window manager's environment; "{workdir}" as in the command.
+        self.env = env or {}
+        # A home folder of the display's own: the window manager starts from Debian's defaults,
+        # as for a new user, whatever the user running the matrix keeps in theirs, and writes
+        # what it copies there on its first start (pekwm, fvwm3, notion) into the run's folder.
+        self.home = home
+        self.start_timeout = start_timeout
+        # A cache kept between runs, in the build folder: stumpwm compiles itself on its first
+        # start, which takes 20 s and more, and loads what it compiled in 2 s after that.
+        self.cache = cache
+        # The window manager leaves the last window it managed in _NET_CLIENT_LIST when it has
+        # none left, so a destroyed window there is one it let go of.
+        self.keeps_last_client = keeps_last_client
+        # Why a check cannot apply on this desktop, from the window manager's own manual or
+        # source, by check (a test name of test_desktop.py): the table gives it beside the
+        # reason the check itself saw.
+        self.why = why or {}
 
 
 def _i3_setup(workdir):
@@ -77,6 +97,18 @@ def _bspwm_setup(workdir):
     os.chmod(path, 0o755)
 
 
+def _spectrwm_setup(workdir):
+    """Debian's /etc/spectrwm.conf as the user's own, with a quirk that floats the checks' cover
+    window: spectrwm keeps a tiled window where it tiled it, and the cover must go over the
+    gadget. spectrwm finds the user's file by the password file's home, not $HOME, so it goes
+    where $XDG_CONFIG_HOME, read first, points."""
+    with open("/etc/spectrwm.conf") as f:
+        config = f.read()
+    os.makedirs(os.path.join(workdir, "config", "spectrwm"), exist_ok=True)
+    with open(os.path.join(workdir, "config", "spectrwm", "spectrwm.conf"), "w") as f:
+        f.write(config + "\nquirk[XTerm:virelta-cover] = FLOAT\n")
+
+
 DESKTOPS = {
     "openbox": Desktop("openbox (X11)", "Openbox", ["openbox", "--sm-disable"]),
     "icewm": Desktop("IceWM (X11)", "IceWM", ["icewm"]),
@@ -86,7 +118,8 @@ DESKTOPS = {
     "fluxbox": Desktop("fluxbox (X11)", "Fluxbox", ["fluxbox"]),
     "mutter": Desktop("mutter (X11)", "Mutter", ["mutter", "--x11", "--replace", "--sm-disable"], session_bus=True),
     "kwin": Desktop("KWin (X11)", "KWin", ["kwin_x11", "--replace"], session_bus=True),
-    "i3": Desktop("i3 (X11)", "i3", ["i3", "-c", "{workdir}/i3-config"], setup=_i3_setup),
+    "i3": Desktop("i3 (X11)", "i3", ["i3", "-c", "{workdir}/i3-config"], setup=_i3_setup, why={
+        "test_on_top": "i3 lists no _NET_WM_STATE_ABOVE; a floating window stays above tiled ones anyway"}),
     "awesome": Desktop("awesome (X11)", "awesome", ["awesome"]),
     # Window Maker names itself on no property of its check window; its defaults go to a
     # folder of the display's.
@@ -95,11 +128,73 @@ DESKTOPS = {
     "bspwm": Desktop("bspwm (X11)", "bspwm", ["bspwm", "-c", "{workdir}/bspwmrc"], setup=_bspwm_setup),
     "marco": Desktop("marco (X11)", "Metacity (Marco)", ["marco", "--replace", "--no-composite"], session_bus=True),
     "jwm": Desktop("JWM (X11)", "JWM", ["jwm"]),
+    "twm": Desktop("twm (X11)", None, ["twm"], home=True, why={
+        "test_on_top": "twm 1.0.10 knows no EWMH (no _NET_ atom anywhere in its src/) and has no state or "
+                       "function that keeps a window above others (twm(1))"}),
+    "ctwm": Desktop("ctwm (X11)", "ctwm", ["ctwm"], home=True),
+    "lwm": Desktop("lwm (X11)", "lwm", ["lwm"], home=True, why={
+        "test_on_top": "lwm 1.2.4 interns no _NET_WM_STATE_ABOVE (ewmh.c, ewmh_init()), so its _NET_SUPPORTED "
+                       "lacks it and ewmh_get_state() never sees the state"}),
+    "fvwm3": Desktop("fvwm3 (X11)", "FVWM", ["fvwm3"], home=True),
+    "pekwm": Desktop("pekwm (X11)", "pekwm", ["pekwm"], home=True),
+    "blackbox": Desktop("Blackbox (X11)", "Blackbox", ["blackbox"], home=True),
+    "metacity": Desktop("Metacity (X11)", "Metacity", ["metacity", "--replace", "--sm-disable"], session_bus=True,
+                        home=True),
+    # Muffin reads Cinnamon's settings, whose schemas must be installed (cinnamon-settings-daemon's
+    # touchscreen one too), and has mutter's X11 switch.
+    "muffin": Desktop("Muffin (X11)", "Mutter (Muffin)", ["muffin", "--x11", "--replace", "--sm-disable"],
+                      session_bus=True, home=True),
+    "matchbox": Desktop("matchbox (X11)", "matchbox", ["matchbox-window-manager"], home=True, why={
+        "test_on_top": "matchbox lists no _NET_WM_STATE_ABOVE (src/ewmh.c, set_supported()) and keeps only "
+                       "dialogs above (src/dialog_client.c); other windows fill the screen one at a time"}),
+    "dwm": Desktop("dwm (X11)", "dwm", ["dwm"], home=True, why={
+        "test_on_top": "dwm 6.4 acts on no window state but _NET_WM_STATE_FULLSCREEN (dwm.c, clientmessage(); "
+                       "setup() lists no other); floating windows stack as they are focused (restack())"}),
+    # With Debian's xmonad alone (no xmonad.hs), the default configuration: no EWMH.
+    "xmonad": Desktop("xmonad (X11)", None, ["xmonad"], home=True, why={
+        "test_on_top": "xmonad 0.17's default configuration sets no EWMH at all (no _NET_SUPPORTED; the EWMH "
+                       "hooks are in xmonad-contrib, XMonad.Hooks.EwmhDesktops); floating windows are kept "
+                       "above tiled ones"}),
+    # spectrwm empties no _NET_CLIENT_LIST (spectrwm.c, ewmh_update_client_list(): "if (count
+    # == 0) continue;"), so its last window stays listed after it is gone.
+    "spectrwm": Desktop("spectrwm (X11)", "spectrwm", ["spectrwm"], home=True, keeps_last_client=True,
+                        setup=_spectrwm_setup, env={"XDG_CONFIG_HOME": "{workdir}/config"}),
+    "notion": Desktop("notion (X11)", "notion", ["notion"], home=True, why={
+        "test_on_top": "notion lists no _NET_WM_STATE_ABOVE; it tiles: frames fill the screen and show one "
+                       "of their windows at a time (notion(1), DESCRIPTION)",
+        "test_place_over_sessions": "notion puts every new window into a frame of its tiling, which fills "
+                                    "the screen (notion(1), DESCRIPTION)",
+        "test_drag": "notion tiles every window into a frame; a tiled window moves with its frame, by keys "
+                     "(notion(1), DESCRIPTION)",
+        "test_pin": "a notion frame shows one of its windows at a time (notion(1), DESCRIPTION)"}),
+    "stumpwm": Desktop("StumpWM (X11)", "stumpwm", ["stumpwm"], home=True, start_timeout=300, cache=True, why={
+        "test_on_top": "StumpWM 22.11 lists no _NET_WM_STATE_ABOVE (primitives.lisp, +netwm-supported+); its "
+                       "frames show one window at a time",
+        "test_place_over_sessions": "StumpWM fits every window to its frame (tile-window.lisp, "
+                                    "maximize-window and geometry-hints: the frame's size, or the maximum "
+                                    "size hint centred in it)",
+        "test_drag": "StumpWM fits every window to its frame (tile-window.lisp, maximize-window); in its "
+                     "default tiling group no window is moved by the pointer",
+        "test_pin": "a StumpWM frame shows one window at a time: the new window covers the gadget"}),
     "mutter-wayland": Desktop("mutter on Wayland (nested), XWayland", "Mutter", nested="mutter", session_bus=True),
     "kwin-wayland": Desktop("kwin_wayland (nested), XWayland", "KWin", nested="kwin", session_bus=True),
-    "sway": Desktop("sway (x11 backend, pixman), XWayland", "wlroots wm", nested="sway"),
-    "weston": Desktop("weston (x11 backend), XWayland", "Weston WM", nested="weston"),
+    "sway": Desktop("sway (x11 backend, pixman), XWayland", "wlroots wm", nested="sway", why={
+        "test_on_top": "sway offers XWayland windows no _NET_WM_STATE_ABOVE",
+        "test_place_over_sessions": "sway centres every new floating window"}),
+    "weston": Desktop("weston (x11 backend), XWayland", "Weston WM", nested="weston", why={
+        "test_on_top": "weston's window manager for XWayland offers no _NET_WM_STATE_ABOVE",
+        "test_place_over_sessions": "weston's shell places every new window itself (desktop-shell/shell.c, "
+                                    "weston 10)"}),
 }
+
+
+def redirect_held(env):
+    """Whether a client holds the root window's substructure redirection, as a window manager
+    does: the test for one that names itself on no window."""
+    out = subprocess.run(["xwininfo", "-root", "-events"], env=env, capture_output=True, text=True,
+                         timeout=harness.XDOTOOL_TIMEOUT, check=False).stdout
+    wanted = out.split("Someone wants these events:", 1)[-1].split("Do not propagate", 1)[0]
+    return "SubstructureRedirect" in wanted.split()
 
 
 def desktop_name():
@@ -116,7 +211,9 @@ def _spawn_group(args, env, log_path, user=None):
     try:
         if user:
             args = ["runuser", "-u", user, "--", "env"] + ["%s=%s" % kv for kv in sorted(env.items())] + args
-        proc = subprocess.Popen(args, env=env, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        # No terminal to read: stumpwm would wait at its debugger on an error.
+        proc = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                start_new_session=True)
     finally:
         log.close()
     harness._children.add(proc)
@@ -200,11 +297,21 @@ class DesktopDisplay(harness.Display):
         else:
             # IceWM's own configuration folder, so that a user's preferences do not change the test.
             env["ICEWM_PRIVCFG"] = os.path.join(self.workdir, "icewm")
+            if self.desktop.home:
+                env["HOME"] = os.path.join(self.workdir, "home")
+                os.makedirs(env["HOME"], exist_ok=True)
+                for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+                    env.pop(name, None)
+            if self.desktop.cache:
+                env["XDG_CACHE_HOME"] = os.path.join(os.path.dirname(harness.program_path()), "desktop-cache",
+                                                     self.wm_name)
+                os.makedirs(env["XDG_CACHE_HOME"], exist_ok=True)
+            env.update((name, value.replace("{workdir}", self.workdir)) for name, value in self.desktop.env.items())
             if self.desktop.setup:
                 self.desktop.setup(self.workdir)
             command = [arg.replace("{workdir}", self.workdir) for arg in self.desktop.command]
             self.procs.append(_spawn_group(command, env, self.wm_log))
-        wait_until(self._desktop_ready, timeout=START_TIMEOUT,
+        wait_until(self._desktop_ready, timeout=self.desktop.start_timeout, interval=0.2,
                    message="%s did not become ready: see %s" % (self.wm_name, self.wm_log))
         if self.desktop.nested:
             self.offset = self._compositor_window_place()
@@ -218,7 +325,13 @@ class DesktopDisplay(harness.Display):
             if proc.poll() is not None:
                 raise harness.XError("%s ended with status %s: %s" % (self.wm_name, proc.returncode,
                                                                       harness._read(self.wm_log)[-3000:]))
-        return self.desktop.wm_name in harness.window_manager_on(self.env)
+        if self.desktop.nested:
+            return self.desktop.wm_name in harness.window_manager_on(self.env)
+        # Only one client can select the root window's substructure redirection: the window
+        # manager, once it manages the screen. One that names itself does so last.
+        if not redirect_held(self.env):
+            return False
+        return self.desktop.wm_name is None or self.desktop.wm_name in harness.window_manager_on(self.env)
 
     def _runtime_dir(self, owner=None):
         path = tempfile.mkdtemp(prefix="runtime-", dir=self.workdir)
@@ -350,6 +463,13 @@ class DesktopDisplay(harness.Display):
             harness._stop(self.xvfb)
 
     # What the window system supports.
+
+    def managed_windows(self):
+        managed = super().managed_windows()
+        if managed is None or not self.desktop.keeps_last_client:
+            return managed
+        return [wid for wid in managed
+                if self.run(["xwininfo", "-id", str(wid)], check=False).returncode == 0]
 
     def supports(self, atom):
         value = self.run(["xprop", "-root", "_NET_SUPPORTED"], check=False).stdout

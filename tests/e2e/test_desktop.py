@@ -10,6 +10,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -18,7 +19,8 @@ import desktops  # noqa: E402
 import harness  # noqa: E402
 from harness import (APP_TITLE, FRAMED_SIZE, LAMP_RECTS, PIN_LAMP, PLATE, TEXT, TWIPS_PER_PIXEL,  # noqa: E402
                      wait_until)
-from test_stacking import Covering  # noqa: E402
+from harness import PANEL_RECT  # noqa: E402
+from test_stacking import BLACK, COVER, COVER_AWAY, COVER_SIZE, Covering  # noqa: E402
 
 STORED = (300, 200)
 DRAG_BY = (220, 130)
@@ -31,6 +33,10 @@ NOTES = os.environ.get("VIRELTA_DESKTOP_NOTES")
 SESSIONS = 5
 SESSION_DRAGS = ((60, 40), (-60, -40))  # there and back, so five sessions stay on the screen
 OTHER_STORED = (400, 260)  # a second stored place, to tell a desktop that places every window
+COVER_TITLE = "cover"
+TERMINAL_PREFIX = "virelta-"  # of the terminals' instance names (WM_CLASS), for window rules
+TERMINAL_FONT = (6, 13)  # xterm's "fixed", in pixels a character
+OTHER_SIZE, OTHER_PLACE = (500, 300), (700, 450)
 
 
 class DesktopTest(Covering, harness.GadgetTestCase):
@@ -59,6 +65,68 @@ class DesktopTest(Covering, harness.GadgetTestCase):
                         % (step, run.proc.returncode, run.log()))
         self.display.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTED"])
 
+    def start_terminal(self, title, size, place, colours=()):
+        """An xterm running a shell, of about `size` pixels at `place`: a window as a user works
+        in, which takes its presses and says it takes input (WM_HINTS)."""
+        columns, rows = (-(-extent // font) for extent, font in zip(size, TERMINAL_FONT))
+        proc = harness._spawn(["xterm", "-name", TERMINAL_PREFIX + title, "-T", title, "-fn", "fixed", "+sb",
+                               "-geometry", "%dx%d+%d+%d" % ((columns, rows) + tuple(place))] + list(colours)
+                              + ["-e", "sh"],
+                              env=self.display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(harness._stop, proc)
+        wid = wait_until(lambda: (self.display.search("--name", "^%s$" % title) or [None])[0], timeout=10,
+                         message="the terminal %r did not appear" % title)
+        return proc, wid
+
+    def start_cover(self):
+        """A terminal in one flat colour, for putting over the gadget. A real terminal rather than
+        xlogo: xlogo selects no button events, so a press on it goes up to its parent, and on
+        window managers that do not reparent (dwm, xmonad) that is the root window, where the
+        press counts as one on the desktop; a terminal takes its presses as any window a user
+        raises does."""
+        return self.start_terminal(COVER_TITLE, COVER_SIZE, COVER_AWAY,
+                                   ["-bg", "#ff00ff", "-fg", "#ff00ff", "-cr", "#ff00ff"])
+
+    def put_cover(self, cover, x, y):
+        """As Covering's, without waiting on the move itself: a tiling window manager keeps the
+        cover where it tiled it, and xdotool's --sync would wait for ever. A window manager
+        that ignores the move request (spectrwm) is asked by _NET_MOVERESIZE_WINDOW (wmctrl),
+        as a pager would."""
+        before = self.display.geometry(cover)
+        moves = (["xdotool", "windowmove", str(cover), str(x), str(y)],
+                 ["wmctrl", "-i", "-r", str(cover), "-e", "0,%d,%d,-1,-1" % (x, y)])
+        for move in moves:
+            self.display.run(move, check=False)
+            try:
+                wait_until(lambda: self.display.geometry(cover) != before, timeout=3)
+                return
+            except AssertionError:
+                pass
+        self.note("the window manager kept the cover where it put it, at %s" % (before[:2],))
+
+    def assert_covered(self, run, cover, covered, step):
+        """As Covering's, where the cover stands over the gadget's panel; a cover the window
+        manager keeps elsewhere shows nothing of the stacking, and fails."""
+        gx, gy, _, _ = run.geometry()
+        self.put_cover(cover, gx - 100, gy - 100)
+        cx, cy, cw, ch = self.display.geometry(cover)
+        px, py, pw, ph = PANEL_RECT
+        if not (cx <= gx + px and cy <= gy + py and cx + cw >= gx + px + pw and cy + ch >= gy + py + ph):
+            self.fail("%s: the cover, at %s, is not over the gadget's panel" % (step, (cx, cy, cw, ch)))
+        self.display.run(["xdotool", "windowactivate", "--sync", str(cover)], check=False)
+        self.display.run(["xdotool", "windowraise", str(cover)], check=False)
+        expected = COVER if covered else BLACK
+        try:
+            wait_until(lambda: self.shown_in_panel(run) == expected, timeout=3)
+        except AssertionError:
+            self.fail("%s: the gadget's panel shows %s, expected %s (%s); _NET_WM_STATE %s"
+                      % (step, self.shown_in_panel(run), expected, "covered" if covered else "on top",
+                         sorted(run.net_wm_state())))
+        # Stays so: a window manager that restacks a moment later would show it now.
+        time.sleep(0.3)
+        self.assertEqual(self.shown_in_panel(run), expected, step)
+        self.put_cover(cover, *COVER_AWAY)
+
     # Focus.
 
     def active_window(self):
@@ -76,19 +144,36 @@ class DesktopTest(Covering, harness.GadgetTestCase):
             hex(self.active_window() or 0), hex(self.input_focus() or 0), run.wid, sorted(run.net_wm_state()))
 
     def start_other_window(self):
-        """An ordinary window with the focus, given by a click as a user gives it."""
-        proc = harness._spawn(["xev", "-name", OTHER_TITLE, "-geometry", "500x300+700+450"], env=self.display.env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        """An ordinary window with the focus, given by a click as a user gives it: xev, which
+        every desktop places where it asks to stand; where a click does not focus it, as twm
+        focuses only windows that say they take input (xev sets no WM_HINTS), a terminal, which
+        does (noted)."""
+        proc = harness._spawn(["xev", "-name", OTHER_TITLE, "-geometry", "%dx%d+%d+%d" % (OTHER_SIZE + OTHER_PLACE)],
+                              env=self.display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(harness._stop, proc)
         wid = wait_until(lambda: (self.display.search("--name", "^%s$" % OTHER_TITLE) or [None])[0], timeout=10,
                          message="the other window did not appear")
+        if self.click_to_focus(wid):
+            return wid
+        harness._stop(proc)
+        wait_until(lambda: not self.display.search("--name", "^%s$" % OTHER_TITLE), timeout=5,
+                   message="xev's window stayed after it ended")
+        _, wid = self.start_terminal(OTHER_TITLE, OTHER_SIZE, OTHER_PLACE)
+        if not self.click_to_focus(wid):
+            self.fail("a click did not give the other window the focus")
+        self.note("a click did not focus xev, which sets no WM_HINTS; a terminal was focused instead")
+        return wid
+
+    def click_to_focus(self, wid):
         x, y, w, h = self.settled_geometry(wid)
         # Near its lower left corner: a tiling desktop may make it as large as the screen, with
         # the gadget floating over its middle.
         self.display.click(x + OTHER_CLICK, y + h - OTHER_CLICK)
-        wait_until(lambda: self.input_focus() == wid, timeout=5,
-                   message="a click did not give the other window the focus")
-        return wid
+        try:
+            wait_until(lambda: self.input_focus() == wid, timeout=5)
+        except AssertionError:
+            return False
+        return True
 
     def focus_gadget(self, run):
         run.click(PLATE)
@@ -144,6 +229,17 @@ class DesktopTest(Covering, harness.GadgetTestCase):
             self.fail("the viewer opened without the focus: %s" % self.focus_state(run))
         return viewer
 
+    def answer_no(self, run, box):
+        """Alt+N, the question's No; where the desktop takes Alt+N for itself (xmonad's refresh),
+        N alone, which the question takes as well (noted)."""
+        self.display.keys("alt+n")
+        try:
+            run.wait_gone(box, timeout=3)
+        except AssertionError:
+            self.display.keys("n")
+            run.wait_gone(box)
+            self.note("Alt+N did not answer the question (the desktop binds it); N did")
+
     def close_viewer(self, run, viewer):
         """Alt+F4, the window manager's close; where the desktop has no such key, the viewer's
         own CLOSE button (noted)."""
@@ -183,6 +279,22 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         x, y, _, _ = self.settled_geometry(run.wid)
         left, _, top, _ = self.display.frame_extents(run.wid) or (0, 0, 0, 0)
         return x - left, y - top
+
+    def test_holders_hidden(self):
+        # The spare lamps and frame plates the look switches draw from stand outside the plate:
+        # a window manager that makes the window larger than its look must not show them.
+        run = self.launch_at_stored_place()
+        _, _, w, h = self.settled_geometry(run.wid)
+        if (w, h) != FRAMED_SIZE:
+            self.note("the window was made %dx%d, its look is %dx%d" % ((w, h) + FRAMED_SIZE))
+            image = self.screenshot(run, "desktop-enlarged.png")
+            plate_w, plate_h = FRAMED_SIZE
+            for rect in ((plate_w, 0, w - plate_w, h), (0, plate_h, plate_w, h - plate_h)):
+                if rect[2] > 0 and rect[3] > 0:
+                    colours = set(image.pixels(rect))
+                    self.assertEqual(len(colours), 1, "%d colours outside the plate, in %s of the %dx%d window: "
+                                     "pictures the look does not show are seen" % ((len(colours), rect, w, h)))
+        self.assertEqual(run.terminate(), 0)
 
     def test_place_over_sessions(self):
         # Start, drag, close, start again, five times in a row: every start is where the user
@@ -230,6 +342,12 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         run = self.launch_at_stored_place()
         other = self.start_other_window()
         stacking = self.display.supports("_NET_WM_STATE_ABOVE")
+        # A tiler that shows one window a frame puts the other window in the gadget's place: it
+        # unmaps the gadget, or (with no on-top state) covers it, and the screen shows one flat
+        # window there, which the gadget never is.
+        if not self.display.window_info(run.wid)["viewable"] or (
+                not stacking and self.display.screenshot(self.artifact("desktop-pin-hidden.png"), wid=run.wid).is_flat()):
+            self.skipTest("the desktop shows the other window in the gadget's place, and hides the gadget")
         self.assertTrue(self.lamp_lit(run, "desktop-pin-lit.png"), "the pin lamp is out on a first start")
         # The first click, while another window has the focus.
         run.click(PIN_LAMP)
@@ -252,8 +370,17 @@ class DesktopTest(Covering, harness.GadgetTestCase):
 
     def test_drag(self):
         run = self.launch_at_stored_place()
+        before = self.settled_geometry(run.wid)
         expected = run.drag(PLATE, *DRAG_BY)
-        wait_until(lambda: run.geometry()[:2] != STORED, timeout=5, message="the drag did not move the window")
+        try:
+            # From where it stood, not from the stored place: a window manager may have put it
+            # elsewhere as it mapped it.
+            wait_until(lambda: run.geometry()[:2] != before[:2], timeout=5)
+        except AssertionError:
+            if before[2:] != FRAMED_SIZE:
+                self.skipTest("the desktop tiles the gadget (made %dx%d, its look is %dx%d): a tiled window is "
+                              "not dragged to a place" % (before[2:] + FRAMED_SIZE))
+            self.fail("the drag did not move the window")
         at = self.settled_geometry(run.wid)[:2]
         if at != expected:
             self.note("a drag by %s ended at %s, not at %s" % (DRAG_BY, at, expected))
@@ -289,8 +416,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         run = self.launch_at_stored_place()
         box = self.open_question(run)
         self.assert_fits_screen(box, "the question")
-        self.display.keys("alt+n")
-        run.wait_gone(box)
+        self.answer_no(run, box)
         self.assert_program_alive(run, "the question answered No")
         self.open_question(run)
         self.display.keys("alt+y")
@@ -326,8 +452,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         self.focus_gadget(run)
         box = self.open_question(run)
         wait_until(lambda: self.input_focus() == box, timeout=5, message="the question did not take the focus")
-        self.display.keys("alt+n")
-        run.wait_gone(box)
+        self.answer_no(run, box)
         self.wait_focused(run, "after No")
         self.assert_shift_f10_opens_the_menu(run, "after No")
 
