@@ -22,7 +22,7 @@ class Layouts;
 class LampButton;
 class PanelLabel;
 class PictureBox;
-class PlacementWatch;
+class PlaceKeeper;
 class QLabel;
 class QTimer;
 class TickerLabel;
@@ -166,17 +166,12 @@ private:
     QTimer *m_Timer3 = nullptr;     // the stop guard at 1128 hours, every 5000 ms once it can act
     quint32 m_stopGuardGridFrom = 0; // the tick count at which the guard's grid starts
     WindowDragger *m_dragger = nullptr;    // drags the window by the panel, the time and the frame
-    PlacementWatch *m_placement = nullptr; // tells the user's moves from the window manager's
+    PlaceKeeper *m_place = nullptr;        // the stored place: where it opens, what is saved
     FocusReturn *m_focusReturn = nullptr;  // the focus back here after a menu, box or viewer
 
     QPointer<FormZorvikSet> m_FormZorvikSet; // the options menu's hidden holder, from startup on
     QPointer<FrmEditer> m_FrmEditer;         // the help viewer while it is open
 
-    QPoint m_savedPlace;        // where the window opens, in pixels, once rescued onto a screen
-    // The stored place as read at startup, in twips: written back at shutdown when only the
-    // window manager moved the window.
-    qint32 m_SavedTop = 0;
-    qint32 m_SavedLeft = 0;
     qint16 m_TorB = 0;          // the pin: 0 on top, 1 normal; other stored values disable it
     bool m_stopGuardShowing = false; // the 1128-hour box is up: shown once only
 };
