@@ -69,8 +69,10 @@ void PlacementWatch::takeLandingPlace()
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         m_settling.setRemainingTime(settleMs);
         QTimer::singleShot(settleMs, this, [this] {
-            if (!m_userMoved)
-                m_landed = m_standing();
+            if (m_userMoved)
+                return;
+            m_landed = m_standing();
+            askAgainWhereMoved();
         });
     }
 }
@@ -80,10 +82,13 @@ void PlacementWatch::askAgainWhereMoved()
     // The place the user sees has to be the place saved and asked for again at the next start,
     // or the window would open off it at every session. Some window managers put a new window
     // elsewhere than it asked (i3: by the border and title bar it reserves, though it draws
-    // none for the gadget) yet obey a move asked for once it is mapped; asked once, never
-    // again, so a window manager that insists keeps its place (and the stored one is kept).
+    // none for the gadget), or Qt moves a framed window once it learns of the frame, yet a
+    // move asked for once it is mapped is obeyed. Asked once, never again, so a window manager
+    // that insists keeps its place (and the stored one is kept).
     // desktop-workaround: place-changed-at-map
-    if (m_moveTo && m_asked && *m_landed != *m_asked && !m_userMoved
-        && DesktopWorkarounds::enabled(DesktopWorkarounds::placeChangedAtMap))
-        m_moveTo(*m_asked);
+    if (m_askedAgain || !m_moveTo || !m_asked || *m_landed == *m_asked || m_userMoved
+        || !DesktopWorkarounds::enabled(DesktopWorkarounds::placeChangedAtMap))
+        return;
+    m_askedAgain = true;
+    m_moveTo(*m_asked);
 }

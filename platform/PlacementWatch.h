@@ -56,4 +56,5 @@ private:
     std::optional<QPoint> m_landed;
     QDeadlineTimer m_settling{0}; // expired unless the window has only just appeared
     bool m_userMoved = false;
+    bool m_askedAgain = false; // the place was asked for once more after the window appeared
 };
