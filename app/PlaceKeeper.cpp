@@ -16,7 +16,8 @@ PlaceKeeper::PlaceKeeper(QWidget *window)
 
 QPoint PlaceKeeper::restore(TwipsPlace stored, const QList<QRect> &screens)
 {
-    m_stored = stored;
+    m_SavedTop = stored.top;
+    m_SavedLeft = stored.left;
     // A window saved on a monitor that is gone, or far off by a damaged store, would open
     // where nobody sees it; one only partly off the screens opens where it was.
     const QPoint place = StoredPlace::restored(stored, m_window->size(), screens);
@@ -37,8 +38,10 @@ void PlaceKeeper::resizeInPlace(const QSize &size)
 
 TwipsPlace PlaceKeeper::toSave()
 {
-    m_stored = StoredPlace::toSave(m_stored, m_watch->sighting());
-    return m_stored;
+    const TwipsPlace place = StoredPlace::toSave({m_SavedLeft, m_SavedTop}, m_watch->sighting());
+    m_SavedTop = place.top;
+    m_SavedLeft = place.left;
+    return place;
 }
 
 void PlaceKeeper::userMoved()

@@ -44,5 +44,8 @@ public Q_SLOTS:
 private:
     QWidget *m_window;
     PlacementWatch *m_watch;
-    TwipsPlace m_stored; // as read when the window opened, or as last saved
+    // The window's stored place in twips, as read when it opened or as last saved: written
+    // back when only the window manager moved the window.
+    qint32 m_SavedTop = 0;
+    qint32 m_SavedLeft = 0;
 };
