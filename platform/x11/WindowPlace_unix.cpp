@@ -3,6 +3,7 @@
 #include "platform/DesktopWorkarounds.h"
 #include "platform/x11/X11Connection.h"
 
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -48,14 +49,24 @@ xcb_window_t topLevelAncestor(xcb_connection_t *c, xcb_window_t id)
     return id;
 }
 
+// Whether the window is on the X server of a Wayland compositor, which names its outputs so.
+// There the compositor shows a window where it likes, and the X windows around it are its own
+// drawing surfaces (weston's reaches 32 px out, for a shadow): they tell nothing of where a
+// move puts the window.
+bool onXWayland(const QWindow *handle)
+{
+    const QScreen *screen = handle->screen();
+    return screen && screen->name().startsWith(QLatin1String("XWAYLAND"));
+}
+
 // The outer corner of the frame a reparenting window manager put the window in, border
 // included, on the root; none where the window is not reparented. Where the window manager
 // reports no frame extents (twm, lwm), this is the standard's own way to the frame: a move
 // puts its corner where asked.
-std::optional<QPoint> frameTopLeftFromParent(xcb_connection_t *c, xcb_window_t id)
+std::optional<QPoint> frameTopLeftFromParent(xcb_connection_t *c, xcb_window_t id, const QWindow *handle)
 {
     // desktop-workaround: frame-from-parent
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::frameFromParent))
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::frameFromParent) || onXWayland(handle))
         return std::nullopt;
     const xcb_window_t frame = topLevelAncestor(c, id);
     if (frame == id)
@@ -93,7 +104,7 @@ QPoint WindowPlace::topLeft(const QWidget *window)
     // it reports reaches (awesome's border of 1 px).
     const std::optional<QPoint> extents = frameTopLeftExtents(c, id);
     if (!extents) {
-        if (const std::optional<QPoint> frame = frameTopLeftFromParent(c, id))
+        if (const std::optional<QPoint> frame = frameTopLeftFromParent(c, id, handle))
             return logical(*frame, handle);
     }
     // A window manager that does not reframe the window may give it a border of its own
