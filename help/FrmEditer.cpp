@@ -3,6 +3,7 @@
 #include "app/AppTitle.h"
 #include "app/Int16.h"
 #include "app/JapaneseUi.h"
+#include "app/PlaceKeeper.h"
 #include "app/StoredPlace.h"
 #include "app/Twips.h"
 #include "controls/MenuItems.h"
@@ -13,7 +14,6 @@
 #include "help/HelpTextView.h"
 #include "help/MouseHold.h"
 #include "help/ViewerGeometry.h"
-#include "platform/PlacementWatch.h"
 #include "platform/WindowActivation.h"
 
 #include <QAction>
@@ -127,7 +127,7 @@ FrmEditer::FrmEditer(const Platform &platform, const Settings &settings)
     createControls();
     createMenu();
     connectHandlers();
-    m_placement = new PlacementWatch(this, [this] { return frameGeometry().topLeft(); });
+    m_place = new PlaceKeeper(this);
     load();
 }
 
@@ -209,10 +209,8 @@ void FrmEditer::load()
 {
     m_SavedWidth = m_settings.readPosition(Key::FormEditer_Width);
     m_SavedHeight = m_settings.readPosition(Key::FormEditer_Height);
-    m_SavedTop = m_settings.readPosition(Key::Editer_Top);
-    m_SavedLeft = m_settings.readPosition(Key::Editer_Left);
     const bool sizeStored = m_SavedWidth != 0 || m_SavedHeight != 0;
-    const TwipsPlace stored{m_SavedLeft, m_SavedTop};
+    const TwipsPlace stored{m_settings.readPosition(Key::Editer_Left), m_settings.readPosition(Key::Editer_Top)};
 
     if (sizeStored) {
         m_geometry.restoreStoredSize(QSize(m_SavedWidth, m_SavedHeight), damagedStoredSize,
@@ -225,11 +223,7 @@ void FrmEditer::load()
     // Not framed yet: the size asked for is the outer size to keep once the frame is known.
     m_geometry.keepOuterSizeToFit();
 
-    // A viewer saved on a monitor that is gone, or far off by a damaged store, would open
-    // where nobody sees it; one only partly off the screens opens where it was.
-    move(StoredPlace::restored(stored, size(), m_platform.screens.geometries()));
-
-    m_placement->setAsked(pos());
+    m_place->restore(stored, m_platform.screens.geometries());
 
     m_Text1->move(0, Twips::toPixels(text1LoadTop));
 
@@ -320,11 +314,9 @@ void FrmEditer::saveSettings()
     m_settings.writePosition(Key::FormEditer_Width, double(m_SavedWidth));
     m_settings.writePosition(Key::FormEditer_Height, double(m_SavedHeight));
 
-    const TwipsPlace place = StoredPlace::toSave({m_SavedLeft, m_SavedTop}, m_placement->sighting());
-    m_SavedTop = place.top;
-    m_SavedLeft = place.left;
-    m_settings.writePosition(Key::Editer_Top, double(m_SavedTop));
-    m_settings.writePosition(Key::Editer_Left, double(m_SavedLeft));
+    const TwipsPlace place = m_place->toSave();
+    m_settings.writePosition(Key::Editer_Top, double(place.top));
+    m_settings.writePosition(Key::Editer_Left, double(place.left));
 }
 
 std::array<FrmEditer::SizeButton, 4> FrmEditer::sizeButtons() const

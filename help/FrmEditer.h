@@ -10,7 +10,7 @@
 
 #include <array>
 
-class PlacementWatch;
+class PlaceKeeper;
 class QAction;
 class QMenu;
 class QPlainTextEdit;
@@ -99,7 +99,7 @@ private:
     QTimer *m_Timer2 = nullptr;         // repeats DOWN while it is held
     QTimer *m_Timer3 = nullptr;         // repeats NARROW while it is held
     QTimer *m_Timer4 = nullptr;         // repeats WIDE while it is held
-    PlacementWatch *m_placement = nullptr; // tells the user's moves from the window manager's
+    PlaceKeeper *m_place = nullptr;     // the stored place: where it opens, what is saved
     QMenu *m_MnuOption = nullptr;       // the menu bar's オプション menu
     QAction *m_MniAllSentaku = nullptr; // selects all the text
     QAction *m_MniCopy = nullptr;       // copies the selection
@@ -107,10 +107,7 @@ private:
     QAction *m_MniFontColor = nullptr;  // the colour of the text
     QAction *m_MniBackColor = nullptr;  // the colour behind the text
 
-    // The stored size and place as read when the viewer opened, in twips; the place is written
-    // back when only the window manager moved the viewer.
+    // The stored size as read when the viewer opened, in twips (the place is the keeper's).
     qint32 m_SavedWidth = 0;
     qint32 m_SavedHeight = 0;
-    qint32 m_SavedTop = 0;
-    qint32 m_SavedLeft = 0;
 };

@@ -28,8 +28,12 @@ inline constexpr char activeWithoutKeyboard[] = "active-without-keyboard";
 inline constexpr char openedWindowLeftUnfocused[] = "opened-window-left-unfocused";
 // sway and weston put a new window where they like: that place is not the user's to save.
 inline constexpr char placeForcedAtMap[] = "place-forced-at-map";
-// i3 shifts a new floating window by the frame it reserves for it.
-inline constexpr char shiftedByReservedFrame[] = "shifted-by-reserved-frame";
+// A window manager that put a new window elsewhere than it asked, and obeys a client's move
+// (i3: by the frame it reserves), is asked for the place once more.
+inline constexpr char placeChangedAtMap[] = "place-changed-at-map";
+// A window manager that frames a window but reports no frame extents (twm, lwm): the frame is
+// found as the window's reparenting parent.
+inline constexpr char frameFromParent[] = "frame-from-parent";
 
 // IceWM holds on to an on-top state a window is mapped with, whatever the user asks later.
 inline constexpr char onTopStateFixedAtMap[] = "on-top-state-fixed-at-map";

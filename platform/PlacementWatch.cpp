@@ -11,17 +11,6 @@
 namespace {
 
 constexpr int settleMs = 500;
-// More than any frame a window manager reserves around a window: border and title bar.
-constexpr int reservedFrameAtMost = 48;
-
-// Where the window stands a frame's width or so off the place it asked for, as i3 shifts a new
-// floating window by the border and title bar it reserves for it, though it draws none for a
-// window without decorations.
-bool shiftedByReservedFrame(QPoint asked, QPoint landed)
-{
-    const QPoint shift = landed - asked;
-    return shift != QPoint() && qAbs(shift.x()) <= reservedFrameAtMost && qAbs(shift.y()) <= reservedFrameAtMost;
-}
 
 } // namespace
 
@@ -74,20 +63,32 @@ bool PlacementWatch::eventFilter(QObject *watched, QEvent *event)
 void PlacementWatch::takeLandingPlace()
 {
     m_landed = m_standing();
-    // The place the user sees has to be the place saved and asked for again at the next start,
-    // or the window would open a frame's width off at every session. i3 applies a move asked
-    // for once the window is mapped to the window itself, with no frame reserved.
-    // desktop-workaround: shifted-by-reserved-frame
-    if (m_moveTo && m_asked && shiftedByReservedFrame(*m_asked, *m_landed)
-        && DesktopWorkarounds::enabled(DesktopWorkarounds::shiftedByReservedFrame))
-        m_moveTo(*m_asked);
+    askAgainWhereMoved();
     // Long enough for a placement that follows the first frame, short enough that a user
     // hardly moves a window that has just appeared.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         m_settling.setRemainingTime(settleMs);
         QTimer::singleShot(settleMs, this, [this] {
-            if (!m_userMoved)
-                m_landed = m_standing();
+            if (m_userMoved)
+                return;
+            m_landed = m_standing();
+            askAgainWhereMoved();
         });
     }
+}
+
+void PlacementWatch::askAgainWhereMoved()
+{
+    // The place the user sees has to be the place saved and asked for again at the next start,
+    // or the window would open off it at every session. Some window managers put a new window
+    // elsewhere than it asked (i3: by the border and title bar it reserves, though it draws
+    // none for the gadget), or Qt moves a framed window once it learns of the frame, yet a
+    // move asked for once it is mapped is obeyed. Asked once, never again, so a window manager
+    // that insists keeps its place (and the stored one is kept).
+    // desktop-workaround: place-changed-at-map
+    if (m_askedAgain || !m_moveTo || !m_asked || *m_landed == *m_asked || m_userMoved
+        || !DesktopWorkarounds::enabled(DesktopWorkarounds::placeChangedAtMap))
+        return;
+    m_askedAgain = true;
+    m_moveTo(*m_asked);
 }

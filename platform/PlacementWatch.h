@@ -35,8 +35,8 @@ public:
     void setAsked(QPoint asked);
     // A move the program made at the user's hand.
     void userMoved();
-    // How to put the window at a place again, where the window manager shifted it off the
-    // place it asked for by a frame it reserved; without one it is left where it landed.
+    // How to put the window at a place again, where the window manager put it off the place it
+    // asked for as it mapped it; without one it is left where it landed.
     void setMover(std::function<void(QPoint)> moveTo);
 
     // What it has seen so far, for StoredPlace::toSave.
@@ -47,6 +47,7 @@ protected:
 
 private:
     void takeLandingPlace();
+    void askAgainWhereMoved();
 
     QWidget *m_window;
     std::function<QPoint()> m_standing;
@@ -55,4 +56,5 @@ private:
     std::optional<QPoint> m_landed;
     QDeadlineTimer m_settling{0}; // expired unless the window has only just appeared
     bool m_userMoved = false;
+    bool m_askedAgain = false; // the place was asked for once more after the window appeared
 };

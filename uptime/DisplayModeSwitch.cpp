@@ -74,13 +74,9 @@ void DisplayModeSwitch::applyCompactLayout()
 
 void DisplayModeSwitch::resizeInPlace(const QSize &size)
 {
-    // A resize asks the window system for Qt's idea of the place too, and on X11 that can be
-    // stale for a window the window manager framed where it opened: the window would jump to
-    // the desktop's corner. The place the window system has is asked for instead.
-    if (m_window->isVisible())
-        m_window->setGeometry(QRect(WindowPlace::topLeft(m_window), size));
-    else
-        m_window->resize(size);
+    // Qt's idea of the place can be stale for a window the window manager framed where it
+    // opened: the window system is asked where the window stands instead.
+    WindowPlace::resizeInPlace(m_window, size);
 }
 
 void DisplayModeSwitch::fitFocusToLayout()

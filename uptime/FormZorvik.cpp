@@ -2,7 +2,7 @@
 
 #include "about/FormZorvikVersion.h"
 #include "app/AppTitle.h"
-#include "app/StoredPlace.h"
+#include "app/PlaceKeeper.h"
 #include "controls/LampAccessible.h"
 #include "controls/LampButton.h"
 #include "controls/PanelLabel.h"
@@ -11,7 +11,6 @@
 #include "controls/WidgetColour.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
-#include "platform/PlacementWatch.h"
 #include "platform/WindowActivation.h"
 #include "platform/WindowDragger.h"
 #include "platform/WindowPlace.h"
@@ -120,9 +119,8 @@ void FormZorvik::connectHandlers()
                              static_cast<QWidget *>(m_Image1)})
         m_dragger->attach(control);
     m_focusReturn = new FocusReturn(this);
-    m_placement = new PlacementWatch(this, [this] { return WindowPlace::topLeft(this); });
-    m_placement->setMover([this](QPoint place) { WindowPlace::moveTopLeft(this, place); });
-    connect(m_dragger, &WindowDragger::dragStarted, m_placement, &PlacementWatch::userMoved);
+    m_place = new PlaceKeeper(this);
+    connect(m_dragger, &WindowDragger::dragStarted, m_place, &PlaceKeeper::userMoved);
 }
 
 void FormZorvik::load()
@@ -154,13 +152,10 @@ void FormZorvik::fitWindowToFrame()
 
 void FormZorvik::restorePosition()
 {
-    m_SavedTop = m_settings.readPosition(Key::TEVO_Top);
-    m_SavedLeft = m_settings.readPosition(Key::TEVO_Left);
     // A borderless window with no taskbar entry that opens on a screen that is gone would be
-    // lost to its user; a window only partly off the screens reopens where it was.
-    m_savedPlace = StoredPlace::restored({m_SavedLeft, m_SavedTop}, size(), m_platform.screens.geometries());
-    m_placement->setAsked(m_savedPlace);
-    move(m_savedPlace);
+    // lost to its user: the keeper rescues it.
+    m_place->restore({m_settings.readPosition(Key::TEVO_Left), m_settings.readPosition(Key::TEVO_Top)},
+                     m_platform.screens.geometries());
 }
 
 void FormZorvik::restoreDisplayMode()
@@ -194,9 +189,6 @@ void FormZorvik::showAtSavedPlace()
     // user gives it the focus, the window itself holds it until Tab moves it to a lamp.
     setFocus(Qt::OtherFocusReason);
     WindowActivation::showWithoutFocus(this);
-    // Some window managers place a new tool window themselves and ignore where it was moved
-    // before it was first shown; moving it again now, before it is first painted, wins.
-    move(m_savedPlace);
 }
 
 void FormZorvik::closeEvent(QCloseEvent *event)
@@ -236,7 +228,7 @@ void FormZorvik::saveColours()
 
 void FormZorvik::savePosition()
 {
-    const TwipsPlace place = StoredPlace::toSave({m_SavedLeft, m_SavedTop}, m_placement->sighting());
+    const TwipsPlace place = m_place->toSave();
     m_settings.writePosition(Key::TEVO_Top, place.top);
     m_settings.writePosition(Key::TEVO_Left, place.left);
 }
@@ -340,9 +332,9 @@ void FormZorvik::openOptionsMenuAtWindow()
     // The platform may report one key as both a key and a context-menu request.
     if (ensureMenuHolder().MnuOption()->isVisible())
         return;
-    // Where a right press on the time would open it. Qt's own idea of the window's place can
-    // be stale on X11 (openbox: the origin, for a gadget that opened elsewhere).
-    popupOptionsMenu(WindowPlace::topLeft(this) + m_Label2->mapTo(this, m_Label2->rect().center()));
+    // Where a right press on the time would open it: the time's own place on the desktop,
+    // inside whatever frame the window manager drew around the window.
+    popupOptionsMenu(WindowPlace::toDesktop(m_Label2, m_Label2->rect().center()));
 }
 
 void FormZorvik::popupOptionsMenu(QPoint at)

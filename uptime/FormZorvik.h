@@ -22,7 +22,7 @@ class LampButton;
 class PanelLabel;
 class PictureBox;
 class PinLamp;
-class PlacementWatch;
+class PlaceKeeper;
 class QLabel;
 class QTimer;
 class StopGuard;
@@ -154,15 +154,10 @@ private:
     QTimer *m_Timer1 = nullptr;     // the refresh of the time, every 800 ms
     StopGuard *m_stopGuard = nullptr; // Timer3: the program's end at 1128 hours
     WindowDragger *m_dragger = nullptr;    // drags the window by the panel, the time and the frame
-    PlacementWatch *m_placement = nullptr; // tells the user's moves from the window manager's
+    PlaceKeeper *m_place = nullptr;        // the stored place: where it opens, what is saved
     FocusReturn *m_focusReturn = nullptr;  // the focus back here after a menu, box or viewer
 
     QPointer<FormZorvikSet> m_FormZorvikSet; // the options menu's hidden holder, from startup on
     QPointer<FrmEditer> m_FrmEditer;         // the help viewer while it is open
 
-    QPoint m_savedPlace;        // where the window opens, in pixels, once rescued onto a screen
-    // The stored place as read at startup, in twips: written back at shutdown when only the
-    // window manager moved the window.
-    qint32 m_SavedTop = 0;
-    qint32 m_SavedLeft = 0;
 };

@@ -12,3 +12,13 @@ void WindowPlace::moveTopLeft(QWidget *window, QPoint place)
 {
     window->move(place);
 }
+
+void WindowPlace::resizeInPlace(QWidget *window, QSize size)
+{
+    window->resize(size);
+}
+
+QPoint WindowPlace::toDesktop(const QWidget *widget, QPoint point)
+{
+    return widget->mapToGlobal(point);
+}

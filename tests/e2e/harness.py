@@ -52,14 +52,20 @@ TEXT_LEAST_PIXELS = 100
 
 # The window managers a display can run: the command, and the name it gives on the window that
 # tells clients a window manager is there. "placing" and "placing-no-above" are the fixture of
-# tests/fixtures/: it places every new window itself, as it maps it or (the last) a moment
-# after; the second does not offer to keep a window above the others.
+# tests/fixtures/: it places every new window itself, as it maps it or ("placing-late") a
+# moment after; "placing-no-above" does not offer to keep a window above the others.
 WINDOW_MANAGERS = {
     "openbox": (["openbox", "--sm-disable"], "Openbox"),
     "icewm": (["icewm"], "IceWM"),
     "placing": (["{fixture}"], "placing-wm"),
     "placing-no-above": (["{fixture}", "--no-above"], "placing-wm"),
     "placing-late": (["{fixture}", "--place-late"], "placing-wm"),
+    # The same fixture putting a window where it asks, in a frame of its own it reports or not,
+    # with an X border of its own, or off the place by a frame it keeps room for.
+    "placing-framed": (["{fixture}", "--obey", "--frame"], "placing-wm"),
+    "placing-extents": (["{fixture}", "--obey", "--extents"], "placing-wm"),
+    "placing-border": (["{fixture}", "--obey", "--border"], "placing-wm"),
+    "placing-shifting": (["{fixture}", "--obey", "--shift-at-map"], "placing-wm"),
 }
 
 # Every process the fixture starts, so that nothing outlives an interrupted run.
