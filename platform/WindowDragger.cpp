@@ -1,10 +1,12 @@
 #include "platform/WindowDragger.h"
 
+#include "platform/DesktopWorkarounds.h"
 #include "platform/WindowManagerMove.h"
 #include "platform/WindowPlace.h"
 
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 // Small enough that the window follows at once, large enough that the jitter of a click or a
@@ -65,6 +67,8 @@ void WindowDragger::onMove(QMouseEvent *event)
         return;
     }
     const QPoint global = event->globalPosition().toPoint();
+    if (m_mode == Mode::system && moveNotTaken(global))
+        m_mode = Mode::manual;
     if (m_mode == Mode::pressed) {
         if ((global - m_pressGlobal).manhattanLength() < dragThreshold)
             return;
@@ -72,15 +76,42 @@ void WindowDragger::onMove(QMouseEvent *event)
         // Set first: on Windows the system's move loop runs inside begin() and hands us the
         // pointer's moves meanwhile, which must not start a second move.
         m_mode = Mode::system;
-        if (WindowManagerMove::begin(m_window, m_pressGlobal))
+        if (WindowManagerMove::begin(m_window, m_pressGlobal)) {
+            m_askedAt = global;
             return;
+        }
         m_mode = Mode::manual;
     }
-    if (m_mode == Mode::manual)
-        m_window->move(m_windowAtPress + (global - m_pressGlobal));
+    if (m_mode != Mode::manual)
+        return;
+    const QPoint place = m_windowAtPress + (global - m_pressGlobal);
+    if (DesktopWorkarounds::enabled(DesktopWorkarounds::moveNotTaken))
+        WindowManagerMove::follow(m_window, place);
+    else
+        m_window->move(place);
+}
+
+// A window manager that moves the window takes the pointer for it, and the program sees no
+// more of its moves; one that lists the move in _NET_SUPPORTED and does nothing (lwm) leaves
+// them coming while the window stands still. Where the program can then take the pointer
+// itself, nobody else holds it, and the window follows it from here.
+// desktop-workaround: move-not-taken
+bool WindowDragger::moveNotTaken(QPoint global)
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::moveNotTaken)
+        || (global - m_askedAt).manhattanLength() < dragThreshold || WindowPlace::topLeft(m_window) != m_windowAtPress)
+        return false;
+    QWindow *handle = m_window->windowHandle();
+    if (!handle || !handle->setMouseGrabEnabled(true))
+        return false;
+    m_grabbed = true;
+    return true;
 }
 
 void WindowDragger::onRelease()
 {
     m_mode = Mode::idle;
+    if (m_grabbed && m_window && m_window->windowHandle())
+        m_window->windowHandle()->setMouseGrabEnabled(false);
+    m_grabbed = false;
 }

@@ -13,4 +13,9 @@ namespace WindowManagerMove {
 // false where no window manager can do it; the caller then moves the window itself.
 bool begin(QWidget *window, QPoint anchor);
 
+// Puts the window's top-left corner (WindowPlace's terms) at `place` while the program moves
+// it itself, by the request the window manager obeys: _NET_MOVERESIZE_WINDOW where it offers
+// it (spectrwm ignores a client's own configure request), else a plain move.
+void follow(QWidget *window, QPoint place);
+
 } // namespace WindowManagerMove

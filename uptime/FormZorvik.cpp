@@ -15,6 +15,7 @@
 #include "controls/WidgetColour.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
+#include "platform/LookSize.h"
 #include "platform/PlacementWatch.h"
 #include "platform/WindowActivation.h"
 #include "platform/WindowDragger.h"
@@ -136,6 +137,7 @@ void FormZorvik::createControls()
     m_Label2->setFont(font);
     setTextColour(ColorRef::darkYellow);
     m_layouts = std::make_unique<Layouts>(Layouts::Controls{m_Image2, m_Image5, m_Label1, m_Label2});
+    m_lookSize = new LookSize(this);
 
     m_Timer1 = new QTimer(this);
     m_Timer1->setInterval(UptimeClock::refreshIntervalMs);
@@ -368,13 +370,7 @@ void FormZorvik::applyCompactLayout()
 
 void FormZorvik::resizeInPlace(const QSize &size)
 {
-    // A resize asks the window system for Qt's idea of the place too, and on X11 that can be
-    // stale for a window the window manager framed where it opened: the window would jump to
-    // the desktop's corner. The place the window system has is asked for instead.
-    if (isVisible())
-        setGeometry(QRect(WindowPlace::topLeft(this), size));
-    else
-        resize(size);
+    m_lookSize->apply(size);
 }
 
 void FormZorvik::fitFocusToLayout()

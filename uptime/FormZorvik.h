@@ -22,6 +22,7 @@ class Layouts;
 class LampButton;
 class PanelLabel;
 class PictureBox;
+class LookSize;
 class PlacementWatch;
 class QLabel;
 class QTimer;
@@ -167,6 +168,7 @@ private:
     quint32 m_stopGuardGridFrom = 0; // the tick count at which the guard's grid starts
     WindowDragger *m_dragger = nullptr;    // drags the window by the panel, the time and the frame
     PlacementWatch *m_placement = nullptr; // tells the user's moves from the window manager's
+    LookSize *m_lookSize = nullptr;        // keeps the window at its look's size
     FocusReturn *m_focusReturn = nullptr;  // the focus back here after a menu, box or viewer
 
     QPointer<FormZorvikSet> m_FormZorvikSet; // the options menu's hidden holder, from startup on

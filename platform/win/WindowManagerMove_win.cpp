@@ -25,3 +25,8 @@ bool WindowManagerMove::begin(QWidget *window, QPoint anchor)
     SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(short(cursor.x), short(cursor.y)));
     return true;
 }
+
+void WindowManagerMove::follow(QWidget *window, QPoint place)
+{
+    window->move(place);
+}

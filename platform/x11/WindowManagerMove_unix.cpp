@@ -1,5 +1,7 @@
 #include "platform/WindowManagerMove.h"
 
+#include "platform/WindowPlace.h"
+
 #include "platform/x11/X11Connection.h"
 
 #include <QWidget>
@@ -13,6 +15,10 @@ namespace {
 constexpr quint32 netWmMoveResizeMove = 8;
 constexpr quint32 leftButton = 1;
 constexpr quint32 sourceApplication = 1;
+// _NET_MOVERESIZE_WINDOW's first field: north-west gravity, x and y given, from an application.
+constexpr quint32 northWestGravity = 1;
+constexpr quint32 xAndYGiven = (1u << 8) | (1u << 9);
+constexpr quint32 fromApplication = sourceApplication << 12;
 
 bool supported(xcb_connection_t *c, xcb_window_t root, xcb_atom_t wanted)
 {
@@ -48,6 +54,22 @@ bool begin(QWidget *window, QPoint anchor)
                                         sourceApplication});
     xcb_flush(c);
     return true;
+}
+
+void follow(QWidget *window, QPoint place)
+{
+    const QWindow *handle = window->windowHandle();
+    xcb_connection_t *c = X11Connection::get();
+    const xcb_atom_t moveWindow = c ? X11Connection::atom(c, "_NET_MOVERESIZE_WINDOW") : xcb_atom_t(XCB_ATOM_NONE);
+    if (!handle || !c || !moveWindow || !supported(c, X11Connection::root(c), moveWindow)) {
+        WindowPlace::moveTopLeft(window, place);
+        return;
+    }
+    const QPoint native = (QPointF(place) * handle->devicePixelRatio()).toPoint();
+    X11Connection::sendToWindowManager(c, xcb_window_t(handle->winId()), moveWindow,
+                                       {northWestGravity | xAndYGiven | fromApplication, quint32(native.x()),
+                                        quint32(native.y()), 0, 0});
+    xcb_flush(c);
 }
 
 } // namespace WindowManagerMove

@@ -1,0 +1,63 @@
+#include "platform/LookSize.h"
+
+#include "platform/DesktopWorkarounds.h"
+#include "platform/WindowPlace.h"
+
+#include <QEvent>
+#include <QRegion>
+#include <QWidget>
+
+LookSize::LookSize(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    window->installEventFilter(this);
+}
+
+void LookSize::apply(QSize size)
+{
+    m_look = size;
+    // The old look's bounds would hold the window to its old size.
+    m_window->setMinimumSize(0, 0);
+    m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // A resize asks the window system for Qt's idea of the place too, and on X11 that can be
+    // stale for a window the window manager framed where it opened: the window would jump to
+    // the desktop's corner. The place the window system has is asked for instead.
+    if (m_window->isVisible())
+        m_window->setGeometry(QRect(WindowPlace::topLeft(m_window), size));
+    else
+        m_window->resize(size);
+    fixSizeHints();
+    clipToLook();
+}
+
+// Without a fixed size, tiling window managers (dwm, xmonad, spectrwm …) tile the window,
+// and their float rules for fixed-size windows never apply.
+// desktop-workaround: fixed-size-per-look
+void LookSize::fixSizeHints()
+{
+    if (DesktopWorkarounds::enabled(DesktopWorkarounds::fixedSizePerLook))
+        m_window->setFixedSize(m_look);
+}
+
+// Where a window manager makes the window larger than its look anyway (stumpwm maximises it,
+// notion tiles it), the window is shaped to the look: what lies beyond is not drawn, and
+// clicks there reach what is below.
+// desktop-workaround: clipped-to-look
+void LookSize::clipToLook()
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::clippedToLook) || m_look.isEmpty())
+        return;
+    const QSize size = m_window->size();
+    if (size.width() > m_look.width() || size.height() > m_look.height())
+        m_window->setMask(QRegion(QRect(QPoint(0, 0), m_look)));
+    else if (!m_window->mask().isEmpty())
+        m_window->clearMask();
+}
+
+bool LookSize::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        clipToLook();
+    return false;
+}
