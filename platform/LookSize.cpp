@@ -16,10 +16,14 @@ LookSize::LookSize(QWidget *window)
 
 void LookSize::apply(QSize size)
 {
+    const QSize old = m_look;
     m_look = size;
-    // The old look's bounds would hold the window to its old size.
-    m_window->setMinimumSize(0, 0);
-    m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Bounds that hold both looks let the window change size; never none, or a window manager
+    // reading the hints meanwhile would take the window for one it may size as it likes.
+    if (fixesSizeHints() && !old.isEmpty()) {
+        m_window->setMinimumSize(old.boundedTo(size));
+        m_window->setMaximumSize(old.expandedTo(size));
+    }
     // A resize asks the window system for Qt's idea of the place too, and on X11 that can be
     // stale for a window the window manager framed where it opened: the window would jump to
     // the desktop's corner. The place the window system has is asked for instead.
@@ -27,22 +31,21 @@ void LookSize::apply(QSize size)
         m_window->setGeometry(QRect(WindowPlace::topLeft(m_window), size));
     else
         m_window->resize(size);
-    fixSizeHints();
+    if (fixesSizeHints())
+        m_window->setFixedSize(size);
     clipToLook();
 }
 
-// Without a fixed size, tiling window managers (dwm, xmonad, spectrwm …) tile the window,
-// and their float rules for fixed-size windows never apply.
+// Without a fixed size, stumpwm maximises the window, notion tiles it, and the float rules of
+// tiling window managers for fixed-size windows never apply.
 // desktop-workaround: fixed-size-per-look
-void LookSize::fixSizeHints()
+bool LookSize::fixesSizeHints()
 {
-    if (DesktopWorkarounds::enabled(DesktopWorkarounds::fixedSizePerLook))
-        m_window->setFixedSize(m_look);
+    return DesktopWorkarounds::enabled(DesktopWorkarounds::fixedSizePerLook);
 }
 
-// Where a window manager makes the window larger than its look anyway (stumpwm maximises it,
-// notion tiles it), the window is shaped to the look: what lies beyond is not drawn, and
-// clicks there reach what is below.
+// Where a window manager makes the window larger than its look anyway, the window is shaped
+// to the look: what lies beyond is not drawn, and clicks there reach what is below.
 // desktop-workaround: clipped-to-look
 void LookSize::clipToLook()
 {

@@ -27,7 +27,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fixSizeHints();
+    static bool fixesSizeHints();
     void clipToLook();
 
     QWidget *m_window;

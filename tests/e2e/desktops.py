@@ -48,7 +48,7 @@ bspc rule -a XLogo state=floating
 
 class Desktop:
     """How one desktop starts. X11 ones run `command` on the Xvfb, which then names `wm_name` on
-    its _NET_SUPPORTING_WM_CHECK window; nested ones start a compositor whose XWayland window
+    its _NET_SUPPORTING_WM_CHECK window (or, None, nowhere); nested ones start a compositor whose XWayland window
     manager names `wm_name`. `session_bus`: the desktop wants a D-Bus session of its own."""
 
     def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, setup=None):
@@ -95,6 +95,13 @@ DESKTOPS = {
     "bspwm": Desktop("bspwm (X11)", "bspwm", ["bspwm", "-c", "{workdir}/bspwmrc"], setup=_bspwm_setup),
     "marco": Desktop("marco (X11)", "Metacity (Marco)", ["marco", "--replace", "--no-composite"], session_bus=True),
     "jwm": Desktop("JWM (X11)", "JWM", ["jwm"]),
+    # Each with Debian's own configuration, and a home of the display's for what they write.
+    # stumpwm names itself nowhere (wm_name None): it is ready once it manages the screen.
+    "stumpwm": Desktop("stumpwm (X11)", None, ["env", "HOME={workdir}", "stumpwm"]),
+    "spectrwm": Desktop("spectrwm (X11)", "spectrwm", ["env", "HOME={workdir}", "spectrwm"]),
+    "pekwm": Desktop("pekwm (X11)", "pekwm", ["env", "HOME={workdir}", "pekwm"]),
+    "blackbox": Desktop("blackbox (X11)", "Blackbox", ["env", "HOME={workdir}", "blackbox"]),
+    "matchbox": Desktop("matchbox (X11)", "matchbox", ["env", "HOME={workdir}", "matchbox-window-manager"]),
     "mutter-wayland": Desktop("mutter on Wayland (nested), XWayland", "Mutter", nested="mutter", session_bus=True),
     "kwin-wayland": Desktop("kwin_wayland (nested), XWayland", "KWin", nested="kwin", session_bus=True),
     "sway": Desktop("sway (x11 backend, pixman), XWayland", "wlroots wm", nested="sway"),
@@ -218,6 +225,8 @@ class DesktopDisplay(harness.Display):
             if proc.poll() is not None:
                 raise harness.XError("%s ended with status %s: %s" % (self.wm_name, proc.returncode,
                                                                       harness._read(self.wm_log)[-3000:]))
+        if self.desktop.wm_name is None:
+            return harness.redirect_taken(self.env)
         return self.desktop.wm_name in harness.window_manager_on(self.env)
 
     def _runtime_dir(self, owner=None):
