@@ -23,8 +23,11 @@ protected:
 
 private:
     void giveBack();
+    void takeFocusWhereStillCountedActive();
 
     xcb_connection_t *m_connection;
+    QWindow *m_window;
     xcb_window_t m_previous;
+    bool m_gaveBack = false;
     QDeadlineTimer m_start; // a focus after it is the user's doing
 };

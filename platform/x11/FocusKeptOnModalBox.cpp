@@ -5,23 +5,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <cstdlib>
-
 namespace {
-
-xcb_window_t activeWindow(xcb_connection_t *c)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, X11Connection::root(c), X11Connection::atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
-                         0, 1),
-        nullptr);
-    xcb_window_t active = XCB_NONE;
-    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
-        active = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
-    std::free(reply);
-    return active;
-}
 
 // One of our top-level windows other than the modal box, which the box blocks.
 bool blockedBy(const QWindow *modal, xcb_window_t id)
@@ -54,7 +38,7 @@ bool FocusKeptOnModalBox::nativeEventFilter(const QByteArray &eventType, void *m
     if (!modal || !modal->handle() || focus->detail == XCB_NOTIFY_DETAIL_POINTER || !blockedBy(modal, focus->event))
         return false;
     const auto box = xcb_window_t(modal->winId());
-    if (activeWindow(m_connection) != box)
+    if (X11Connection::activeWindow(m_connection) != box)
         return false; // the first time, Qt's own request for the box goes to the window manager
     // Qt would answer either event by asking for the box again, the FocusOut too.
     if (type == XCB_FOCUS_OUT)

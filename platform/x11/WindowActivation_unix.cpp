@@ -26,20 +26,6 @@ constexpr quint32 noUserTime = 0;
 constexpr quint32 netWmStateRemove = 0;
 constexpr quint32 fromApplication = 1;
 
-xcb_window_t rootActiveWindow(xcb_connection_t *c)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, X11Connection::root(c), X11Connection::atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
-                         0, 1),
-        nullptr);
-    xcb_window_t active = 0;
-    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
-        active = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
-    std::free(reply);
-    return active;
-}
-
 // The names the window managers that need a workaround give on _NET_SUPPORTING_WM_CHECK.
 const char *const fluxbox = "Fluxbox";
 const char *const swayForXWayland = "wlroots wm"; // sway's window manager for XWayland
@@ -223,7 +209,7 @@ void WindowActivation::activate(QWidget *window)
         if (!guarded || !guarded->isVisible() || guarded->isActiveWindow())
             return;
         const auto id = xcb_window_t(guarded->winId());
-        if (rootActiveWindow(c) != id)
+        if (X11Connection::activeWindow(c) != id)
             return;
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
         xcb_flush(c);

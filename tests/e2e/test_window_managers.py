@@ -11,7 +11,7 @@ it off, the test of that rule fails on these window managers."""
 
 import os
 import re
-import subprocess
+import signal
 import sys
 import unittest
 
@@ -105,11 +105,14 @@ class SpectrwmDragTest(WindowManagerTest):
 
     def test_a_drag_on_the_plate_moves_the_window(self):
         run = self.launch()
+        # spectrwm keeps a window that is gone in _NET_CLIENT_LIST, which the usual end of a run
+        # waits to see it leave.
+        self.addCleanup(harness._stop, run.proc, signal.SIGKILL)
         _, _, w, h = self.settled_geometry(run.wid)
+        # There and back: the second starts where the first ended.
         for dx, dy in ((220, 130), (-120, -70)):
-            with self.subTest(by=(dx, dy)):
-                x, y = run.drag(PLATE, dx, dy)
-                self.wait_geometry(run, (x, y, w, h), msg="a drag by %s" % ((dx, dy),))
+            x, y = run.drag(PLATE, dx, dy)
+            self.wait_geometry(run, (x, y, w, h), msg="a drag by %s" % ((dx, dy),))
 
 
 class FocusAtStart:
@@ -154,7 +157,8 @@ class MatchboxQuestionTest(WindowManagerTest):
         self.settled_geometry(run.wid)
         box = self.open_question(run)
         wait_until(lambda: self.input_focus() == box, timeout=5, message="the question did not take the focus")
-        self.display.keys("alt+n")
+        # No is the default button; matchbox binds Alt+N to its next window (/etc/matchbox/kbdconfig).
+        self.display.keys("Return")
         run.wait_gone(box, timeout=5)
         self.assertTrue(run.running, "No ended the program")
         box = self.open_question(run)
