@@ -96,8 +96,10 @@ DESKTOPS = {
     "marco": Desktop("marco (X11)", "Metacity (Marco)", ["marco", "--replace", "--no-composite"], session_bus=True),
     "jwm": Desktop("JWM (X11)", "JWM", ["jwm"]),
     # Each with Debian's own configuration, and a home of the display's for what they write.
-    # stumpwm names itself nowhere (wm_name None): it is ready once it manages the screen.
+    # stumpwm and xmonad name themselves nowhere (wm_name None): they are ready once they
+    # manage the screen.
     "stumpwm": Desktop("stumpwm (X11)", None, ["env", "HOME={workdir}", "stumpwm"]),
+    "xmonad": Desktop("xmonad (X11)", None, ["env", "HOME={workdir}", "xmonad"]),
     "spectrwm": Desktop("spectrwm (X11)", "spectrwm", ["env", "HOME={workdir}", "spectrwm"]),
     "pekwm": Desktop("pekwm (X11)", "pekwm", ["env", "HOME={workdir}", "pekwm"]),
     "blackbox": Desktop("blackbox (X11)", "Blackbox", ["env", "HOME={workdir}", "blackbox"]),

@@ -45,6 +45,14 @@ class WindowManagerTest(harness.GadgetTestCase):
     start_other_window = test_desktop.DesktopTest.start_other_window
     open_question = test_desktop.DesktopTest.open_question
 
+    def launch(self, extra_env=None):
+        run = super().launch(extra_env)
+        if self.window_manager == "spectrwm":
+            # spectrwm keeps a window that is gone in _NET_CLIENT_LIST, where the usual end of a
+            # run waits to see it leave.
+            self.addCleanup(harness._stop, run.proc, signal.SIGKILL)
+        return run
+
     def launch_with_switches(self, *extra_off):
         """A run with these rules off beside those the test run was given."""
         off = [name for name in os.environ.get(WITHOUT, "").split(",") if name] + list(extra_off)
@@ -105,9 +113,6 @@ class SpectrwmDragTest(WindowManagerTest):
 
     def test_a_drag_on_the_plate_moves_the_window(self):
         run = self.launch()
-        # spectrwm keeps a window that is gone in _NET_CLIENT_LIST, which the usual end of a run
-        # waits to see it leave.
-        self.addCleanup(harness._stop, run.proc, signal.SIGKILL)
         _, _, w, h = self.settled_geometry(run.wid)
         # There and back: the second starts where the first ended.
         for dx, dy in ((220, 130), (-120, -70)):
@@ -145,6 +150,14 @@ class BlackboxFocusTest(FocusAtStart, WindowManagerTest):
 
 class MatchboxFocusTest(FocusAtStart, WindowManagerTest):
     window_manager = "matchbox"
+
+
+class XmonadFocusTest(FocusAtStart, WindowManagerTest):
+    window_manager = "xmonad"
+
+
+class SpectrwmFocusTest(FocusAtStart, WindowManagerTest):
+    window_manager = "spectrwm"
 
 
 class MatchboxQuestionTest(WindowManagerTest):
