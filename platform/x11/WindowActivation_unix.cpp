@@ -121,6 +121,27 @@ xcb_window_t inputFocus(xcb_connection_t *c)
     return focus;
 }
 
+// Whether `window` is, or lies inside, a client window the window manager manages: one it put
+// WM_STATE on. A window manager's own windows (IceWM keeps the focus on one while no client
+// has it) are not the user's work, and get nothing back.
+bool insideAClient(xcb_connection_t *c, xcb_window_t window)
+{
+    const xcb_atom_t wmState = X11Connection::atom(c, "WM_STATE");
+    const xcb_window_t root = X11Connection::root(c);
+    while (window != XCB_NONE && window != root) {
+        xcb_get_property_reply_t *state =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
+        const bool managed = state && state->type != XCB_NONE;
+        std::free(state);
+        if (managed)
+            return true;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        window = tree ? tree->parent : xcb_window_t(XCB_NONE);
+        std::free(tree);
+    }
+    return false;
+}
+
 // Window Maker, pekwm, blackbox, matchbox and others focus every new window, whatever its user
 // time and hints say (Window Maker would not even read the input hint again, so a click could
 // never give the keyboard back). Whichever does it, the window that had the focus as the gadget
@@ -133,7 +154,7 @@ void giveFocusBackWhereFocusedAtStart(xcb_connection_t *c, QWidget *window)
     if (!DesktopWorkarounds::enabled(DesktopWorkarounds::focusedAtStart) || !window->windowHandle())
         return;
     const xcb_window_t previous = inputFocus(c);
-    if (previous != XCB_NONE && previous != XCB_INPUT_FOCUS_POINTER_ROOT && previous != X11Connection::root(c))
+    if (previous != XCB_NONE && previous != XCB_INPUT_FOCUS_POINTER_ROOT && insideAClient(c, previous))
         new FocusGivenBack(c, window->windowHandle(), previous);
 }
 
