@@ -5,6 +5,7 @@
 #include "platform/WindowPlace.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -12,12 +13,20 @@ namespace {
 // Small enough that the window follows at once, large enough that the jitter of a click or a
 // double-click does not hand the pointer to the window manager.
 constexpr int dragThreshold = 3;
+// How often the pointer is read while a window manager that was asked to move the window
+// holds the pointer; only during a drag.
+constexpr int watchIntervalMs = 30;
+// Readings in a row with the pointer gone on and the window still, before the program moves it.
+constexpr int stillReadings = 2;
 } // namespace
 
 WindowDragger::WindowDragger(QWidget *window)
     : QObject(window)
     , m_window(window)
+    , m_watch(new QTimer(this))
 {
+    m_watch->setInterval(watchIntervalMs);
+    connect(m_watch, &QTimer::timeout, this, &WindowDragger::watchAskedMove);
 }
 
 void WindowDragger::attach(QWidget *control)
@@ -52,6 +61,7 @@ void WindowDragger::onPress(QMouseEvent *event)
     // A new press always starts afresh: after a system move the release may never reach us
     // (QTBUG-102488), and that must not leave the next press stuck.
     m_mode = Mode::pressed;
+    m_watch->stop();
     m_pressGlobal = event->globalPosition().toPoint();
     // Where the window system has the window, in the terms a move takes: Qt's own idea leaves
     // out a border the window manager puts on the window itself (bspwm), and the window would
@@ -78,17 +88,48 @@ void WindowDragger::onMove(QMouseEvent *event)
         m_mode = Mode::system;
         if (WindowManagerMove::begin(m_window, m_pressGlobal)) {
             m_askedAt = global;
+            m_stillReadings = 0;
+            if (DesktopWorkarounds::enabled(DesktopWorkarounds::moveNotTaken))
+                m_watch->start();
             return;
         }
         m_mode = Mode::manual;
     }
-    if (m_mode != Mode::manual)
-        return;
+    if (m_mode == Mode::manual)
+        followPointer(global);
+}
+
+void WindowDragger::followPointer(QPoint global)
+{
     const QPoint place = m_windowAtPress + (global - m_pressGlobal);
     if (DesktopWorkarounds::enabled(DesktopWorkarounds::moveNotTaken))
         WindowManagerMove::follow(m_window, place);
     else
         m_window->move(place);
+}
+
+// lwm takes the pointer at the request and moves nothing until the button goes up: the
+// program sees none of the pointer's moves, so it reads the pointer itself meanwhile. Once
+// the window has moved, the window manager runs the move, and the watch ends.
+// desktop-workaround: move-not-taken
+void WindowDragger::watchAskedMove()
+{
+    QPoint global;
+    if (!m_window || !WindowManagerMove::leftButtonHeld(m_window, &global)) {
+        onRelease();
+        return;
+    }
+    if (m_mode == Mode::system) {
+        if (WindowPlace::topLeft(m_window) != m_windowAtPress) {
+            m_watch->stop();
+            return;
+        }
+        if ((global - m_askedAt).manhattanLength() < dragThreshold || ++m_stillReadings < stillReadings)
+            return;
+        m_mode = Mode::manual;
+    }
+    if (m_mode == Mode::manual)
+        followPointer(global);
 }
 
 // A window manager that moves the window takes the pointer for it, and the program sees no
@@ -111,6 +152,7 @@ bool WindowDragger::moveNotTaken(QPoint global)
 void WindowDragger::onRelease()
 {
     m_mode = Mode::idle;
+    m_watch->stop();
     if (m_grabbed && m_window && m_window->windowHandle())
         m_window->windowHandle()->setMouseGrabEnabled(false);
     m_grabbed = false;

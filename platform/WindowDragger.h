@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QMouseEvent;
+class QTimer;
 class QWidget;
 
 // Moves a borderless window while the left button is held after a press on one of its
@@ -42,6 +43,8 @@ private:
     void onMove(QMouseEvent *event);
     void onRelease();
     bool moveNotTaken(QPoint global);
+    void followPointer(QPoint global);
+    void watchAskedMove();
 
     Mode m_mode = Mode::idle;
     QPointer<QWidget> m_window;
@@ -49,4 +52,6 @@ private:
     QPoint m_windowAtPress;
     QPoint m_askedAt;       // where the pointer was when the window manager was asked to move
     bool m_grabbed = false; // the program took the pointer for a move it does itself
+    QTimer *m_watch;        // reads the pointer while the window manager holds it
+    int m_stillReadings = 0;
 };

@@ -18,4 +18,9 @@ bool begin(QWidget *window, QPoint anchor);
 // it (spectrwm ignores a client's own configure request), else a plain move.
 void follow(QWidget *window, QPoint place);
 
+// Whether the left button is down, as the window system has it also while another client
+// holds the pointer, and where the pointer is (global logical pixels, for `window`'s screen).
+// False where the program cannot tell (Windows, whose move loop runs inside begin()).
+bool leftButtonHeld(const QWidget *window, QPoint *global);
+
 } // namespace WindowManagerMove

@@ -30,3 +30,8 @@ void WindowManagerMove::follow(QWidget *window, QPoint place)
 {
     window->move(place);
 }
+
+bool WindowManagerMove::leftButtonHeld(const QWidget *, QPoint *)
+{
+    return false;
+}

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -70,6 +71,22 @@ void follow(QWidget *window, QPoint place)
                                        {northWestGravity | xAndYGiven | fromApplication, quint32(native.x()),
                                         quint32(native.y()), 0, 0});
     xcb_flush(c);
+}
+
+bool leftButtonHeld(const QWidget *window, QPoint *global)
+{
+    const QWindow *handle = window->windowHandle();
+    xcb_connection_t *c = X11Connection::get();
+    if (!handle || !c)
+        return false;
+    xcb_query_pointer_reply_t *reply =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, X11Connection::root(c)), nullptr);
+    if (!reply)
+        return false;
+    const bool held = reply->mask & XCB_BUTTON_MASK_1;
+    *global = (QPointF(reply->root_x, reply->root_y) / handle->devicePixelRatio()).toPoint();
+    std::free(reply);
+    return held;
 }
 
 } // namespace WindowManagerMove

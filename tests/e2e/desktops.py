@@ -100,6 +100,7 @@ DESKTOPS = {
     # manage the screen.
     "stumpwm": Desktop("stumpwm (X11)", None, ["env", "HOME={workdir}", "stumpwm"]),
     "xmonad": Desktop("xmonad (X11)", None, ["env", "HOME={workdir}", "xmonad"]),
+    "lwm": Desktop("lwm (X11)", "lwm", ["env", "HOME={workdir}", "lwm"]),
     "spectrwm": Desktop("spectrwm (X11)", "spectrwm", ["env", "HOME={workdir}", "spectrwm"]),
     "pekwm": Desktop("pekwm (X11)", "pekwm", ["env", "HOME={workdir}", "pekwm"]),
     "blackbox": Desktop("blackbox (X11)", "Blackbox", ["env", "HOME={workdir}", "blackbox"]),

@@ -120,6 +120,36 @@ class SpectrwmDragTest(WindowManagerTest):
             self.wait_geometry(run, (x, y, w, h), msg="a drag by %s" % ((dx, dy),))
 
 
+class LwmDragTest(WindowManagerTest):
+    """lwm lists _NET_WM_MOVERESIZE and takes the pointer for it, but moves nothing; it obeys
+    a client's own move."""
+    window_manager = "lwm"
+
+    def frame_offset(self, run):
+        """Where the window stands inside lwm's frame, which reports no _NET_FRAME_EXTENTS."""
+        x, y, _, _ = run.geometry()
+        root = int(re.search(r"Window id: (0x[0-9a-f]+)", self.display.run(["xwininfo", "-root"]).stdout).group(1), 16)
+        frame = run.wid
+        while self.display.parent(frame) != root:
+            frame = self.display.parent(frame)
+        fx, fy, _, _ = self.display.geometry(frame)
+        return x - fx, y - fy
+
+    def test_a_drag_on_the_plate_moves_the_window(self):
+        run = self.launch()
+        x0, y0, w, h = self.settled_geometry(run.wid)
+        ox, oy = self.frame_offset(run)
+        dx, dy = 220, 130
+        x, y = run.drag(PLATE, dx, dy)
+        # The move puts the frame's corner where the window's was asked for: until the place
+        # reads the frame from the reparenting parent, the window lands the frame's offset on.
+        try:
+            wait_until(lambda: x <= run.geometry()[0] <= x + ox and y <= run.geometry()[1] <= y + oy, timeout=5)
+        except AssertionError:
+            self.fail("a drag by %s from %s: the window stands at %s, expected %s (+ up to %s)"
+                      % ((dx, dy), (x0, y0), run.geometry()[:2], (x, y), (ox, oy)))
+
+
 class FocusAtStart:
     """Window managers that focus every new window, whatever its user time says: the focus
     must go back to the window that had it, and a click must still give the gadget the
