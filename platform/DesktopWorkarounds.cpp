@@ -14,7 +14,6 @@ const char *const environmentVariable = "VIRELTA_WITHOUT_WORKAROUNDS";
 const char *const known[] = {
     DesktopWorkarounds::fluxboxFocusesNewWindows,
     DesktopWorkarounds::awesomeFocusesNewClients,
-    DesktopWorkarounds::windowMakerFocusesNewWindows,
     DesktopWorkarounds::swayFocusesNewXWindows,
     DesktopWorkarounds::userTimeOnTheWindow,
     DesktopWorkarounds::attentionMarkAtStart,
@@ -28,6 +27,11 @@ const char *const known[] = {
     DesktopWorkarounds::focusedWithoutKeyboard,
     DesktopWorkarounds::onTopStateDroppedAtMap,
     DesktopWorkarounds::wineAutomationDeadlock,
+    DesktopWorkarounds::fixedSizePerLook,
+    DesktopWorkarounds::clippedToLook,
+    DesktopWorkarounds::moveNotTaken,
+    DesktopWorkarounds::focusedAtStart,
+    DesktopWorkarounds::focusBouncesOffModalBox,
 };
 
 QList<QByteArray> readSwitchedOff()

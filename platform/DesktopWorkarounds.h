@@ -12,8 +12,6 @@ namespace DesktopWorkarounds {
 inline constexpr char fluxboxFocusesNewWindows[] = "fluxbox-focuses-new-windows";
 // awesome focuses every new client that takes input or offers WM_TAKE_FOCUS.
 inline constexpr char awesomeFocusesNewClients[] = "awesome-focuses-new-clients";
-// Window Maker focuses every new window, whatever its hints say.
-inline constexpr char windowMakerFocusesNewWindows[] = "windowmaker-focuses-new-windows";
 // sway focuses every new X window that takes input or offers WM_TAKE_FOCUS.
 inline constexpr char swayFocusesNewXWindows[] = "sway-focuses-new-xwayland-windows";
 // IceWM reads the user time only on the window itself, where Qt deletes it.
@@ -46,6 +44,18 @@ inline constexpr char onTopStateDroppedAtMap[] = "on-top-state-dropped-at-map";
 
 // Wine 8.0's UI Automation core deadlocks the user-interface thread on a walk into a window.
 inline constexpr char wineAutomationDeadlock[] = "wine-automation-deadlock";
+
+// General rules, for any window manager that shows the behaviour they answer.
+// A window manager may size a window that fixes no size of its own as it likes.
+inline constexpr char fixedSizePerLook[] = "fixed-size-per-look";
+// A window manager may make a window larger than its look all the same.
+inline constexpr char clippedToLook[] = "clipped-to-look";
+// A window manager may take no move it is asked for, or none at all.
+inline constexpr char moveNotTaken[] = "move-not-taken";
+// A window manager may focus a new window that asked not to be activated.
+inline constexpr char focusedAtStart[] = "focused-at-start";
+// A window manager may focus the window a modal box blocks each time the box asks for the focus.
+inline constexpr char focusBouncesOffModalBox[] = "focus-bounces-off-modal-box";
 
 // Whether the named workaround may apply: not when VIRELTA_WITHOUT_WORKAROUNDS names it. The
 // variable is read once; an unknown name in it is reported, as a misspelt one would leave the

@@ -1,21 +1,32 @@
 #include "platform/WindowDragger.h"
 
+#include "platform/DesktopWorkarounds.h"
 #include "platform/WindowManagerMove.h"
 #include "platform/WindowPlace.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 // Small enough that the window follows at once, large enough that the jitter of a click or a
 // double-click does not hand the pointer to the window manager.
 constexpr int dragThreshold = 3;
+// How often the pointer is read while a window manager that was asked to move the window
+// holds the pointer; only during a drag.
+constexpr int watchIntervalMs = 30;
+// Readings in a row with the pointer gone on and the window still, before the program moves it.
+constexpr int stillReadings = 2;
 } // namespace
 
 WindowDragger::WindowDragger(QWidget *window)
     : QObject(window)
     , m_window(window)
+    , m_watch(new QTimer(this))
 {
+    m_watch->setInterval(watchIntervalMs);
+    connect(m_watch, &QTimer::timeout, this, &WindowDragger::watchAskedMove);
 }
 
 void WindowDragger::attach(QWidget *control)
@@ -50,6 +61,7 @@ void WindowDragger::onPress(QMouseEvent *event)
     // A new press always starts afresh: after a system move the release may never reach us
     // (QTBUG-102488), and that must not leave the next press stuck.
     m_mode = Mode::pressed;
+    m_watch->stop();
     m_pressGlobal = event->globalPosition().toPoint();
     // Where the window system has the window, in the terms a move takes: Qt's own idea leaves
     // out a border the window manager puts on the window itself (bspwm), and the window would
@@ -65,6 +77,8 @@ void WindowDragger::onMove(QMouseEvent *event)
         return;
     }
     const QPoint global = event->globalPosition().toPoint();
+    if (m_mode == Mode::system && moveNotTaken(global))
+        m_mode = Mode::manual;
     if (m_mode == Mode::pressed) {
         if ((global - m_pressGlobal).manhattanLength() < dragThreshold)
             return;
@@ -72,15 +86,74 @@ void WindowDragger::onMove(QMouseEvent *event)
         // Set first: on Windows the system's move loop runs inside begin() and hands us the
         // pointer's moves meanwhile, which must not start a second move.
         m_mode = Mode::system;
-        if (WindowManagerMove::begin(m_window, m_pressGlobal))
+        if (WindowManagerMove::begin(m_window, m_pressGlobal)) {
+            m_askedAt = global;
+            m_stillReadings = 0;
+            if (DesktopWorkarounds::enabled(DesktopWorkarounds::moveNotTaken))
+                m_watch->start();
+            return;
+        }
+        m_mode = Mode::manual;
+    }
+    if (m_mode == Mode::manual)
+        followPointer(global);
+}
+
+void WindowDragger::followPointer(QPoint global)
+{
+    const QPoint place = m_windowAtPress + (global - m_pressGlobal);
+    if (DesktopWorkarounds::enabled(DesktopWorkarounds::moveNotTaken))
+        WindowManagerMove::follow(m_window, place);
+    else
+        m_window->move(place);
+}
+
+// lwm takes the pointer at the request and moves nothing until the button goes up: the
+// program sees none of the pointer's moves, so it reads the pointer itself meanwhile. Once
+// the window has moved, the window manager runs the move, and the watch ends.
+// desktop-workaround: move-not-taken
+void WindowDragger::watchAskedMove()
+{
+    QPoint global;
+    if (!m_window || !WindowManagerMove::leftButtonHeld(m_window, &global)) {
+        onRelease();
+        return;
+    }
+    if (m_mode == Mode::system) {
+        if (WindowPlace::topLeft(m_window) != m_windowAtPress) {
+            m_watch->stop();
+            return;
+        }
+        if ((global - m_askedAt).manhattanLength() < dragThreshold || ++m_stillReadings < stillReadings)
             return;
         m_mode = Mode::manual;
     }
     if (m_mode == Mode::manual)
-        m_window->move(m_windowAtPress + (global - m_pressGlobal));
+        followPointer(global);
+}
+
+// A window manager that moves the window takes the pointer for it, and the program sees no
+// more of its moves; one that lists the move in _NET_SUPPORTED and does nothing (lwm) leaves
+// them coming while the window stands still. Where the program can then take the pointer
+// itself, nobody else holds it, and the window follows it from here.
+// desktop-workaround: move-not-taken
+bool WindowDragger::moveNotTaken(QPoint global)
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::moveNotTaken)
+        || (global - m_askedAt).manhattanLength() < dragThreshold || WindowPlace::topLeft(m_window) != m_windowAtPress)
+        return false;
+    QWindow *handle = m_window->windowHandle();
+    if (!handle || !handle->setMouseGrabEnabled(true))
+        return false;
+    m_grabbed = true;
+    return true;
 }
 
 void WindowDragger::onRelease()
 {
     m_mode = Mode::idle;
+    m_watch->stop();
+    if (m_grabbed && m_window && m_window->windowHandle())
+        m_window->windowHandle()->setMouseGrabEnabled(false);
+    m_grabbed = false;
 }

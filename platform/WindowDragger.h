@@ -5,11 +5,13 @@
 #include <QPointer>
 
 class QMouseEvent;
+class QTimer;
 class QWidget;
 
 // Moves a borderless window while the left button is held after a press on one of its
 // controls. The window manager does the move where it can (_NET_WM_MOVERESIZE); where it
-// cannot, as on an X server with no window manager, the window follows the pointer itself.
+// cannot, as on an X server with no window manager, or does not although it says it can, the
+// window follows the pointer itself.
 //
 // The drag starts once the pointer has moved from the press, so a click or a double-click on
 // the same control never hands the pointer to the window manager.
@@ -40,9 +42,16 @@ private:
     void onPress(QMouseEvent *event);
     void onMove(QMouseEvent *event);
     void onRelease();
+    bool moveNotTaken(QPoint global);
+    void followPointer(QPoint global);
+    void watchAskedMove();
 
     Mode m_mode = Mode::idle;
     QPointer<QWidget> m_window;
     QPoint m_pressGlobal;
     QPoint m_windowAtPress;
+    QPoint m_askedAt;       // where the pointer was when the window manager was asked to move
+    bool m_grabbed = false; // the program took the pointer for a move it does itself
+    QTimer *m_watch;        // reads the pointer while the window manager holds it
+    int m_stillReadings = 0;
 };

@@ -13,4 +13,14 @@ namespace WindowManagerMove {
 // false where no window manager can do it; the caller then moves the window itself.
 bool begin(QWidget *window, QPoint anchor);
 
+// Puts the window's top-left corner (WindowPlace's terms) at `place` while the program moves
+// it itself, by the request the window manager obeys: _NET_MOVERESIZE_WINDOW where it offers
+// it (spectrwm ignores a client's own configure request), else a plain move.
+void follow(QWidget *window, QPoint place);
+
+// Whether the left button is down, as the window system has it also while another client
+// holds the pointer, and where the pointer is (global logical pixels, for `window`'s screen).
+// False where the program cannot tell (Windows, whose move loop runs inside begin()).
+bool leftButtonHeld(const QWidget *window, QPoint *global);
+
 } // namespace WindowManagerMove

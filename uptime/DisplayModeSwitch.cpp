@@ -1,6 +1,6 @@
 #include "uptime/DisplayModeSwitch.h"
 
-#include "platform/WindowPlace.h"
+#include "platform/LookSize.h"
 #include "uptime/DisplayMode.h"
 #include "uptime/UptimeClock.h"
 
@@ -13,6 +13,7 @@ DisplayModeSwitch::DisplayModeSwitch(QWidget *window, QWidget *frame, const Layo
     , m_frame(frame)
     , m_controls(controls)
     , m_layouts(controls)
+    , m_lookSize(new LookSize(window))
     , m_clock(clock)
 {
 }
@@ -74,9 +75,7 @@ void DisplayModeSwitch::applyCompactLayout()
 
 void DisplayModeSwitch::resizeInPlace(const QSize &size)
 {
-    // Qt's idea of the place can be stale for a window the window manager framed where it
-    // opened: the window system is asked where the window stands instead.
-    WindowPlace::resizeInPlace(m_window, size);
+    m_lookSize->apply(size);
 }
 
 void DisplayModeSwitch::fitFocusToLayout()

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 struct UptimeClock;
+class LookSize;
 class QSize;
 class QWidget;
 
@@ -40,5 +41,6 @@ private:
     QWidget *m_frame;
     Layouts::Controls m_controls;
     Layouts m_layouts;
+    LookSize *m_lookSize; // the window's child: its size fixed per look, nothing drawn beyond
     const UptimeClock &m_clock;
 };

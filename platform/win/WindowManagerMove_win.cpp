@@ -25,3 +25,13 @@ bool WindowManagerMove::begin(QWidget *window, QPoint anchor)
     SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(short(cursor.x), short(cursor.y)));
     return true;
 }
+
+void WindowManagerMove::follow(QWidget *window, QPoint place)
+{
+    window->move(place);
+}
+
+bool WindowManagerMove::leftButtonHeld(const QWidget *, QPoint *)
+{
+    return false;
+}

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWindow>
 
+#include <cstdlib>
+
 namespace {
 
 // Long enough for a window manager to have focused the window it mapped, short enough that a
@@ -18,6 +20,7 @@ constexpr quint32 fromPager = 2;
 FocusGivenBack::FocusGivenBack(xcb_connection_t *c, QWindow *window, xcb_window_t previous)
     : QObject(window)
     , m_connection(c)
+    , m_window(window)
     , m_previous(previous)
     , m_start(startMs)
 {
@@ -28,11 +31,20 @@ bool FocusGivenBack::eventFilter(QObject *, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (!m_start.hasExpired())
+        if (m_gaveBack)
+            break;
+        if (!m_start.hasExpired()) {
             giveBack();
+            m_gaveBack = true;
+            break;
+        }
         deleteLater();
         break;
     case QEvent::MouseButtonPress:
+        if (m_gaveBack)
+            takeFocusWhereStillCountedActive();
+        deleteLater();
+        break;
     case QEvent::KeyPress:
         deleteLater();
         break;
@@ -40,6 +52,22 @@ bool FocusGivenBack::eventFilter(QObject *, QEvent *event)
         break;
     }
     return false;
+}
+
+// matchbox takes no request to activate the window that had the focus: the input focus goes
+// back, but the gadget stays its active window, and a click on an active window changes
+// nothing there. At that click the gadget takes the keyboard itself.
+void FocusGivenBack::takeFocusWhereStillCountedActive()
+{
+    const auto id = xcb_window_t(m_window->winId());
+    xcb_get_input_focus_reply_t *focus =
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+    const bool focused = focus && focus->focus == id;
+    std::free(focus);
+    if (focused || X11Connection::activeWindow(m_connection) != id)
+        return;
+    xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
 }
 
 void FocusGivenBack::giveBack()

@@ -8,11 +8,10 @@
 class QWindow;
 
 // Gives the keyboard focus back to the window that had it, where the window manager gave it to
-// a new window of ours that asked not to be activated, before the user touched it. Window
-// Maker focuses every new window it maps (its AutoFocus, on by default) and reads no user time;
-// a window that maps saying it takes no input is drawn as focused there all the same, and
-// Window Maker never reads the hint again. Only for platform/'s X11 files; it deletes itself
-// once the start is over.
+// a new window of ours that asked not to be activated, before the user touched it: Window
+// Maker (its AutoFocus, on by default), pekwm (FocusNew), blackbox, matchbox and others focus
+// every new window whatever its user time says. Only for platform/'s X11 files; it deletes
+// itself once the start is over.
 class FocusGivenBack final : public QObject
 {
 public:
@@ -24,8 +23,11 @@ protected:
 
 private:
     void giveBack();
+    void takeFocusWhereStillCountedActive();
 
     xcb_connection_t *m_connection;
+    QWindow *m_window;
     xcb_window_t m_previous;
+    bool m_gaveBack = false;
     QDeadlineTimer m_start; // a focus after it is the user's doing
 };

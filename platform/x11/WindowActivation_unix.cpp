@@ -2,10 +2,12 @@
 
 #include "platform/DesktopWorkarounds.h"
 #include "platform/x11/FocusGivenBack.h"
+#include "platform/x11/FocusKeptOnModalBox.h"
 #include "platform/x11/InputHintUntilMapped.h"
 #include "platform/x11/KeyboardAtPress.h"
 #include "platform/x11/X11Connection.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -23,20 +25,6 @@ constexpr quint32 noUserTime = 0;
 // _NET_WM_STATE's action and source fields.
 constexpr quint32 netWmStateRemove = 0;
 constexpr quint32 fromApplication = 1;
-
-xcb_window_t rootActiveWindow(xcb_connection_t *c)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, X11Connection::root(c), X11Connection::atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
-                         0, 1),
-        nullptr);
-    xcb_window_t active = 0;
-    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
-        active = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
-    std::free(reply);
-    return active;
-}
 
 // The names the window managers that need a workaround give on _NET_SUPPORTING_WM_CHECK.
 const char *const fluxbox = "Fluxbox";
@@ -125,20 +113,6 @@ void takeKeyboardWhereNobodyHasIt(xcb_connection_t *c, QWidget *window)
         new KeyboardAtPress(c, window->windowHandle());
 }
 
-// Window Maker names itself on no property of its check window; its own property on the root
-// window tells it.
-bool windowMakerRuns(xcb_connection_t *c)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, X11Connection::root(c), X11Connection::atom(c, "_WINDOWMAKER_NOTICEBOARD"),
-                         XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    const bool runs = reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) >= 4;
-    std::free(reply);
-    return runs;
-}
-
 xcb_window_t inputFocus(xcb_connection_t *c)
 {
     xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
@@ -147,18 +121,53 @@ xcb_window_t inputFocus(xcb_connection_t *c)
     return focus;
 }
 
-// Window Maker focuses every new window and cannot be told not to (FocusGivenBack), so the
-// focus goes back to where the user had it. Asked with the server held, before Window
-// Maker has seen the map request.
-// desktop-workaround: windowmaker-focuses-new-windows
-void giveFocusBackOnWindowMaker(xcb_connection_t *c, QWidget *window)
+// Whether `window` is, or lies inside, a client window the window manager manages: one it put
+// WM_STATE on. A window manager's own windows (IceWM keeps the focus on one while no client
+// has it) are not the user's work, and get nothing back.
+bool insideAClient(xcb_connection_t *c, xcb_window_t window)
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::windowMakerFocusesNewWindows) || !window->windowHandle()
-        || !windowMakerRuns(c))
+    const xcb_atom_t wmState = X11Connection::atom(c, "WM_STATE");
+    const xcb_window_t root = X11Connection::root(c);
+    while (window != XCB_NONE && window != root) {
+        xcb_get_property_reply_t *state =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
+        const bool managed = state && state->type != XCB_NONE;
+        std::free(state);
+        if (managed)
+            return true;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        window = tree ? tree->parent : xcb_window_t(XCB_NONE);
+        std::free(tree);
+    }
+    return false;
+}
+
+// Window Maker, pekwm, blackbox, matchbox and others focus every new window, whatever its user
+// time and hints say (Window Maker would not even read the input hint again, so a click could
+// never give the keyboard back). Whichever does it, the window that had the focus as the gadget
+// was mapped gets it back, where the gadget finds itself focused before the user touched it
+// (FocusGivenBack). Read with the server held, before the window manager has seen the map
+// request.
+// desktop-workaround: focused-at-start
+void giveFocusBackWhereFocusedAtStart(xcb_connection_t *c, QWidget *window)
+{
+    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::focusedAtStart) || !window->windowHandle())
         return;
     const xcb_window_t previous = inputFocus(c);
-    if (previous != XCB_NONE && previous != XCB_INPUT_FOCUS_POINTER_ROOT && previous != X11Connection::root(c))
+    if (previous != XCB_NONE && previous != XCB_INPUT_FOCUS_POINTER_ROOT && insideAClient(c, previous))
         new FocusGivenBack(c, window->windowHandle(), previous);
+}
+
+// matchbox focuses the window a modal box blocks each time Qt, seeing that window focused, asks
+// for the box to be activated: the two pass the focus back and forth and the program freezes.
+// desktop-workaround: focus-bounces-off-modal-box
+void keepFocusOnModalBoxes(xcb_connection_t *c)
+{
+    static bool installed = false;
+    if (installed || !DesktopWorkarounds::enabled(DesktopWorkarounds::focusBouncesOffModalBox))
+        return;
+    installed = true;
+    QCoreApplication::instance()->installNativeEventFilter(new FocusKeptOnModalBox(c));
 }
 
 // KWin and IceWM mark a new window they did not activate as asking for attention, which the
@@ -197,10 +206,11 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     holdInputForFluxbox(c, id);
     holdInputForAwesome(c, id);
     holdInputForSway(c, id);
-    giveFocusBackOnWindowMaker(c, window);
+    giveFocusBackWhereFocusedAtStart(c, window);
     xcb_ungrab_server(c);
     takeKeyboardWhereNobodyHasIt(c, window);
     takeBackAttentionMark(c, id);
+    keepFocusOnModalBoxes(c);
     xcb_flush(c);
 }
 
@@ -220,7 +230,7 @@ void WindowActivation::activate(QWidget *window)
         if (!guarded || !guarded->isVisible() || guarded->isActiveWindow())
             return;
         const auto id = xcb_window_t(guarded->winId());
-        if (rootActiveWindow(c) != id)
+        if (X11Connection::activeWindow(c) != id)
             return;
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
         xcb_flush(c);

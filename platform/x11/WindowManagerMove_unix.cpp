@@ -1,11 +1,14 @@
 #include "platform/WindowManagerMove.h"
 
+#include "platform/WindowPlace.h"
+
 #include "platform/x11/X11Connection.h"
 
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -13,6 +16,10 @@ namespace {
 constexpr quint32 netWmMoveResizeMove = 8;
 constexpr quint32 leftButton = 1;
 constexpr quint32 sourceApplication = 1;
+// _NET_MOVERESIZE_WINDOW's first field: north-west gravity, x and y given, from an application.
+constexpr quint32 northWestGravity = 1;
+constexpr quint32 xAndYGiven = (1u << 8) | (1u << 9);
+constexpr quint32 fromApplication = sourceApplication << 12;
 
 bool supported(xcb_connection_t *c, xcb_window_t root, xcb_atom_t wanted)
 {
@@ -48,6 +55,38 @@ bool begin(QWidget *window, QPoint anchor)
                                         sourceApplication});
     xcb_flush(c);
     return true;
+}
+
+void follow(QWidget *window, QPoint place)
+{
+    const QWindow *handle = window->windowHandle();
+    xcb_connection_t *c = X11Connection::get();
+    const xcb_atom_t moveWindow = c ? X11Connection::atom(c, "_NET_MOVERESIZE_WINDOW") : xcb_atom_t(XCB_ATOM_NONE);
+    if (!handle || !c || !moveWindow || !supported(c, X11Connection::root(c), moveWindow)) {
+        WindowPlace::moveTopLeft(window, place);
+        return;
+    }
+    const QPoint native = (QPointF(place) * handle->devicePixelRatio()).toPoint();
+    X11Connection::sendToWindowManager(c, xcb_window_t(handle->winId()), moveWindow,
+                                       {northWestGravity | xAndYGiven | fromApplication, quint32(native.x()),
+                                        quint32(native.y()), 0, 0});
+    xcb_flush(c);
+}
+
+bool leftButtonHeld(const QWidget *window, QPoint *global)
+{
+    const QWindow *handle = window->windowHandle();
+    xcb_connection_t *c = X11Connection::get();
+    if (!handle || !c)
+        return false;
+    xcb_query_pointer_reply_t *reply =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, X11Connection::root(c)), nullptr);
+    if (!reply)
+        return false;
+    const bool held = reply->mask & XCB_BUTTON_MASK_1;
+    *global = (QPointF(reply->root_x, reply->root_y) / handle->devicePixelRatio()).toPoint();
+    std::free(reply);
+    return held;
 }
 
 } // namespace WindowManagerMove

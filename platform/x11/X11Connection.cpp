@@ -118,4 +118,15 @@ void sendToWindowManager(xcb_connection_t *c, xcb_window_t window, xcb_atom_t ty
                    reinterpret_cast<const char *>(&event));
 }
 
+xcb_window_t activeWindow(xcb_connection_t *c)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root(c), atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t active = XCB_NONE;
+    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        active = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+    std::free(reply);
+    return active;
+}
+
 } // namespace X11Connection

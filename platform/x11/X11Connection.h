@@ -28,6 +28,9 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name);
 // "Weston WM" …), read once and kept; empty when no window manager says.
 QByteArray windowManagerName(xcb_connection_t *c);
 
+// The window the window manager names as active (_NET_ACTIVE_WINDOW on the root), or none.
+xcb_window_t activeWindow(xcb_connection_t *c);
+
 // A window's property that lists atoms (_NET_WM_STATE, WM_PROTOCOLS, _NET_SUPPORTED …); empty
 // where it is not set or is not such a list.
 std::vector<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property);

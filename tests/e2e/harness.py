@@ -212,6 +212,30 @@ def window_manager_on(env):
     return xprop("-id", match.group(1), "_NET_WM_NAME") if match else ""
 
 
+def redirect_taken(env):
+    """Whether a window manager manages env's display: a client holds the root window's
+    substructure redirect, which only one client can. For those that name themselves nowhere
+    (stumpwm sets no _NET_SUPPORTING_WM_CHECK)."""
+    lib = _libx11()
+    handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+    lib.XSetErrorHandler.restype = ctypes.c_void_p
+    lib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+    lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    errors = []
+    handler = handler_type(lambda display, event: errors.append(event) or 0)
+    substructure_redirect = 1 << 20
+    connection = _open_display(env)
+    previous = lib.XSetErrorHandler(ctypes.cast(handler, ctypes.c_void_p))
+    try:
+        lib.XSelectInput(connection, lib.XDefaultRootWindow(connection), substructure_redirect)
+        lib.XSync(connection, 0)
+        return bool(errors)
+    finally:
+        lib.XSetErrorHandler(previous)
+        lib.XCloseDisplay(connection)
+
+
 _xlib = None
 
 

@@ -1,0 +1,214 @@
+#!/usr/bin/python3
+"""The general rules of X11 the gadget follows on any window manager, each on the window
+managers whose behaviour it answers (tests/e2e/desktops.py starts them with Debian's own
+configuration): a fixed size per look, nothing drawn outside the look where the window is made
+larger anyway, a drag the program carries on itself where the window manager takes none, the
+focus given back where the window manager focuses the gadget at its start, and an exit
+question that keeps the focus where the window manager bounces it back to the gadget.
+
+Each rule has a switch (VIRELTA_WITHOUT_WORKAROUNDS, docs/desktop-workarounds.md); run with
+it off, the test of that rule fails on these window managers."""
+
+import os
+import re
+import signal
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import desktops  # noqa: E402
+import harness  # noqa: E402
+from harness import APP_TITLE, FRAMED_SIZE, PLATE, wait_until  # noqa: E402
+import test_desktop  # noqa: E402
+
+WITHOUT = "VIRELTA_WITHOUT_WORKAROUNDS"
+
+
+def size_hints(display, wid):
+    """The minimum and maximum size in the window's WM_NORMAL_HINTS, None where unset."""
+    out = display.run(["xprop", "-id", str(wid), "WM_NORMAL_HINTS"]).stdout
+
+    def size(kind):
+        match = re.search(r"program specified %s size: (\d+) by (\d+)" % kind, out)
+        return (int(match.group(1)), int(match.group(2))) if match else None
+    return size("minimum"), size("maximum")
+
+
+class WindowManagerTest(harness.GadgetTestCase):
+    display_type = desktops.DesktopDisplay
+
+    # Borrowed from the desktop checks, without their tests.
+    input_focus = test_desktop.DesktopTest.input_focus
+    active_window = test_desktop.DesktopTest.active_window
+    focus_state = test_desktop.DesktopTest.focus_state
+    start_other_window = test_desktop.DesktopTest.start_other_window
+    open_question = test_desktop.DesktopTest.open_question
+
+    def launch(self, extra_env=None):
+        run = super().launch(extra_env)
+        if self.window_manager == "spectrwm":
+            # spectrwm keeps a window that is gone in _NET_CLIENT_LIST, where the usual end of a
+            # run waits to see it leave.
+            self.addCleanup(harness._stop, run.proc, signal.SIGKILL)
+        return run
+
+    def launch_with_switches(self, *extra_off):
+        """A run with these rules off beside those the test run was given."""
+        off = [name for name in os.environ.get(WITHOUT, "").split(",") if name] + list(extra_off)
+        return self.launch(extra_env={WITHOUT: ",".join(off)} if off else None)
+
+
+class StumpwmLookSizeTest(WindowManagerTest):
+    """stumpwm maximises every window that fixes no size of its own, and keeps a fixed-size one
+    at its size."""
+    window_manager = "stumpwm"
+
+    def assert_at_look_size(self, run, size, step):
+        def kept():
+            _, _, w, h = run.geometry()
+            return (w, h) == tuple(size)
+        try:
+            wait_until(kept, timeout=5)
+        except AssertionError:
+            self.fail("%s: the window is %s, its look %s; size hints (min, max) %s"
+                      % (step, run.geometry()[2:], size, size_hints(self.display, run.wid)))
+        self.assertEqual(size_hints(self.display, run.wid), (tuple(size), tuple(size)), step)
+
+    def test_the_window_keeps_each_look_at_its_size(self):
+        run = self.launch()
+        self.settled_geometry(run.wid)
+        self.assert_at_look_size(run, FRAMED_SIZE, "framed at start")
+        run.double_click(PLATE)
+        # The compact look is the time's own size, smaller than the frame either way.
+        compact = wait_until(lambda: run.geometry()[2:] if run.geometry()[2:] != FRAMED_SIZE else None,
+                             timeout=5, message="a double-click did not switch to the compact look")
+        self.assertLess(compact[0], FRAMED_SIZE[0])
+        self.assertLess(compact[1], FRAMED_SIZE[1])
+        self.assert_at_look_size(run, compact, "compact after a double-click")
+        run.double_click((compact[0] // 2, compact[1] // 2))
+        self.assert_at_look_size(run, FRAMED_SIZE, "framed again after a second double-click")
+
+    def test_nothing_shows_outside_the_look_in_a_larger_window(self):
+        # Without its fixed size the window is maximised, as a window manager may do anyway.
+        run = self.launch_with_switches("fixed-size-per-look")
+        x, y, w, h = wait_until(lambda: run.geometry() if run.geometry()[3] > 3 * FRAMED_SIZE[1] else None,
+                                timeout=5, message="stumpwm did not enlarge the window")
+        # Where the picture holders stand: the spare lamps and the six frame plates below the
+        # plate, and whatever else the window would draw beside it.
+        below = (x, y + FRAMED_SIZE[1], w, h - FRAMED_SIZE[1])
+        beside = (x + FRAMED_SIZE[0], y, w - FRAMED_SIZE[0], FRAMED_SIZE[1])
+        for name, region in (("below", below), ("beside", beside)):
+            with self.subTest(region=name):
+                path = self.artifact("look-in-a-larger-window-%s.png" % name)
+                shot = self.display.screenshot(path, region=region)
+                # What is under the window there is stumpwm's empty frame, in one colour.
+                self.assertTrue(shot.is_flat(), "the window draws %s its plate: see %s" % (name, path))
+
+
+class SpectrwmDragTest(WindowManagerTest):
+    """spectrwm takes no _NET_WM_MOVERESIZE and ignores a client's own move of itself, but
+    obeys _NET_MOVERESIZE_WINDOW."""
+    window_manager = "spectrwm"
+
+    def test_a_drag_on_the_plate_moves_the_window(self):
+        run = self.launch()
+        _, _, w, h = self.settled_geometry(run.wid)
+        # There and back: the second starts where the first ended.
+        for dx, dy in ((220, 130), (-120, -70)):
+            x, y = run.drag(PLATE, dx, dy)
+            self.wait_geometry(run, (x, y, w, h), msg="a drag by %s" % ((dx, dy),))
+
+
+class LwmDragTest(WindowManagerTest):
+    """lwm lists _NET_WM_MOVERESIZE and takes the pointer for it, but moves nothing; it obeys
+    a client's own move."""
+    window_manager = "lwm"
+
+    def frame_offset(self, run):
+        """Where the window stands inside lwm's frame, which reports no _NET_FRAME_EXTENTS."""
+        x, y, _, _ = run.geometry()
+        root = int(re.search(r"Window id: (0x[0-9a-f]+)", self.display.run(["xwininfo", "-root"]).stdout).group(1), 16)
+        frame = run.wid
+        while self.display.parent(frame) != root:
+            frame = self.display.parent(frame)
+        fx, fy, _, _ = self.display.geometry(frame)
+        return x - fx, y - fy
+
+    def test_a_drag_on_the_plate_moves_the_window(self):
+        run = self.launch()
+        x0, y0, w, h = self.settled_geometry(run.wid)
+        ox, oy = self.frame_offset(run)
+        dx, dy = 220, 130
+        x, y = run.drag(PLATE, dx, dy)
+        # The move puts the frame's corner where the window's was asked for: until the place
+        # reads the frame from the reparenting parent, the window lands the frame's offset on.
+        try:
+            wait_until(lambda: x <= run.geometry()[0] <= x + ox and y <= run.geometry()[1] <= y + oy, timeout=5)
+        except AssertionError:
+            self.fail("a drag by %s from %s: the window stands at %s, expected %s (+ up to %s)"
+                      % ((dx, dy), (x0, y0), run.geometry()[:2], (x, y), (ox, oy)))
+
+
+class FocusAtStart:
+    """Window managers that focus every new window, whatever its user time says: the focus
+    must go back to the window that had it, and a click must still give the gadget the
+    keyboard."""
+
+    def test_the_focus_goes_back_and_a_click_takes_it(self):
+        other = self.start_other_window()
+        run = self.launch()
+        self.settled_geometry(run.wid)
+        try:
+            wait_until(lambda: self.input_focus() == other, timeout=5)
+        except AssertionError:
+            self.fail("the gadget kept the focus at start: " + self.focus_state(run))
+        run.click(PLATE)
+        try:
+            wait_until(lambda: self.input_focus() == run.wid, timeout=5)
+        except AssertionError:
+            self.fail("a click on the plate did not give the gadget the keyboard: " + self.focus_state(run))
+
+
+class PekwmFocusTest(FocusAtStart, WindowManagerTest):
+    window_manager = "pekwm"  # FocusNew = "True" in /etc/pekwm/config_system
+
+
+class BlackboxFocusTest(FocusAtStart, WindowManagerTest):
+    window_manager = "blackbox"
+
+
+class MatchboxFocusTest(FocusAtStart, WindowManagerTest):
+    window_manager = "matchbox"
+
+
+class XmonadFocusTest(FocusAtStart, WindowManagerTest):
+    window_manager = "xmonad"
+
+
+class SpectrwmFocusTest(FocusAtStart, WindowManagerTest):
+    window_manager = "spectrwm"
+
+
+class MatchboxQuestionTest(WindowManagerTest):
+    """matchbox activates the exit question by focusing the gadget it is transient for first,
+    and Qt asks for the question again at each change of the gadget's focus."""
+    window_manager = "matchbox"
+
+    def test_no_answers_the_question_and_yes_closes_the_program(self):
+        run = self.launch()
+        self.settled_geometry(run.wid)
+        box = self.open_question(run)
+        wait_until(lambda: self.input_focus() == box, timeout=5, message="the question did not take the focus")
+        # No is the default button; matchbox binds Alt+N to its next window (/etc/matchbox/kbdconfig).
+        self.display.keys("Return")
+        run.wait_gone(box, timeout=5)
+        self.assertTrue(run.running, "No ended the program")
+        box = self.open_question(run)
+        wait_until(lambda: self.input_focus() == box, timeout=5, message="the question did not take the focus again")
+        self.display.keys("alt+y")
+        self.assertEqual(run.wait_exit(timeout=5), 0)
+
+
+if __name__ == "__main__":
+    harness.main()
