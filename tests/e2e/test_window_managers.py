@@ -43,6 +43,9 @@ class WindowManagerTest(harness.GadgetTestCase):
     active_window = test_desktop.DesktopTest.active_window
     focus_state = test_desktop.DesktopTest.focus_state
     start_other_window = test_desktop.DesktopTest.start_other_window
+    click_to_focus = test_desktop.DesktopTest.click_to_focus
+    start_terminal = test_desktop.DesktopTest.start_terminal
+    note = test_desktop.DesktopTest.note
     open_question = test_desktop.DesktopTest.open_question
 
     def launch(self, extra_env=None):
