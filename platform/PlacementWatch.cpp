@@ -54,7 +54,7 @@ PlacementSighting PlacementWatch::sighting() const
     // place it landed at is theirs, not the user's to keep. Turned off, every place the window
     // stands at counts as the user's.
     // desktop-workaround: place-forced-at-map
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::placeForcedAtMap))
+    if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::placeForcedAtMap))
         return {std::nullopt, std::nullopt, m_standing(), m_userMoved, true};
     return {m_asked, m_landed, m_standing(), m_userMoved, m_settling.hasExpired()};
 }
@@ -79,7 +79,7 @@ void PlacementWatch::takeLandingPlace()
     // for once the window is mapped to the window itself, with no frame reserved.
     // desktop-workaround: shifted-by-reserved-frame
     if (m_moveTo && m_asked && shiftedByReservedFrame(*m_asked, *m_landed)
-        && DesktopWorkarounds::enabled(DesktopWorkarounds::shiftedByReservedFrame))
+        && DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::shiftedByReservedFrame))
         m_moveTo(*m_asked);
     // Long enough for a placement that follows the first frame, short enough that a user
     // hardly moves a window that has just appeared.

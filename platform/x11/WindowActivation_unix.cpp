@@ -38,17 +38,10 @@ xcb_window_t rootActiveWindow(xcb_connection_t *c)
     return active;
 }
 
-// The names the window managers that need a workaround give on _NET_SUPPORTING_WM_CHECK.
-const char *const fluxbox = "Fluxbox";
-const char *const swayForXWayland = "wlroots wm"; // sway's window manager for XWayland
-const char *const icewm = "IceWM";                // followed by its version
-const char *const kwin = "KWin";                  // on X11 and for XWayland alike
-const char *const awesome = "awesome";
-const char *const westonForXWayland = "Weston WM";
-
-bool windowManagerIs(xcb_connection_t *c, const char *name)
+// Whether the workaround applies on this desktop, by the table's selector and its switch.
+bool appliesHere(xcb_connection_t *c, const char *workaround)
 {
-    return X11Connection::windowManagerName(c).startsWith(name);
+    return DesktopWorkarounds::applies(workaround, X11Connection::desktop(c));
 }
 
 // Qt puts the user time of 0 only on the separate user-time window, and deletes the property
@@ -58,7 +51,7 @@ bool windowManagerIs(xcb_connection_t *c, const char *name)
 // desktop-workaround: user-time-on-the-window
 void putUserTimeOnTheWindow(xcb_connection_t *c, xcb_window_t id)
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::userTimeOnTheWindow) || !windowManagerIs(c, icewm))
+    if (!appliesHere(c, DesktopWorkarounds::userTimeOnTheWindow))
         return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL,
                         32, 1, &noUserTime);
@@ -71,7 +64,7 @@ void putUserTimeOnTheWindow(xcb_connection_t *c, xcb_window_t id)
 // desktop-workaround: fluxbox-focuses-new-windows
 void holdInputForFluxbox(xcb_connection_t *c, xcb_window_t id)
 {
-    if (DesktopWorkarounds::enabled(DesktopWorkarounds::fluxboxFocusesNewWindows) && windowManagerIs(c, fluxbox))
+    if (appliesHere(c, DesktopWorkarounds::fluxboxFocusesNewWindows))
         InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped, InputHintUntilMapped::TakeFocus::kept);
 }
 
@@ -80,7 +73,7 @@ void holdInputForFluxbox(xcb_connection_t *c, xcb_window_t id)
 // desktop-workaround: sway-focuses-new-xwayland-windows
 void holdInputForSway(xcb_connection_t *c, xcb_window_t id)
 {
-    if (DesktopWorkarounds::enabled(DesktopWorkarounds::swayFocusesNewXWindows) && windowManagerIs(c, swayForXWayland))
+    if (appliesHere(c, DesktopWorkarounds::swayFocusesNewXWindows))
         InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::FirstFocus,
                                    InputHintUntilMapped::TakeFocus::withheld);
 }
@@ -93,7 +86,7 @@ void holdInputForSway(xcb_connection_t *c, xcb_window_t id)
 // desktop-workaround: awesome-focuses-new-clients
 void holdInputForAwesome(xcb_connection_t *c, xcb_window_t id)
 {
-    if (DesktopWorkarounds::enabled(DesktopWorkarounds::awesomeFocusesNewClients) && windowManagerIs(c, awesome))
+    if (appliesHere(c, DesktopWorkarounds::awesomeFocusesNewClients))
         InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped,
                                    InputHintUntilMapped::TakeFocus::withheld);
 }
@@ -107,8 +100,7 @@ void holdInputForAwesome(xcb_connection_t *c, xcb_window_t id)
 // desktop-workaround: weston-crashes-on-transients-of-utilities
 void keepTransientsSafe(xcb_connection_t *c, const QWidget *window, xcb_window_t id)
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::westonCrashesOnTransientsOfUtilities)
-        || window->windowType() != Qt::Tool || !windowManagerIs(c, westonForXWayland))
+    if (window->windowType() != Qt::Tool || !appliesHere(c, DesktopWorkarounds::westonCrashesOnTransientsOfUtilities))
         return;
     const xcb_atom_t normal = X11Connection::atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
@@ -121,22 +113,8 @@ void keepTransientsSafe(xcb_connection_t *c, const QWidget *window, xcb_window_t
 // desktop-workaround: focused-without-keyboard
 void takeKeyboardWhereNobodyHasIt(xcb_connection_t *c, QWidget *window)
 {
-    if (DesktopWorkarounds::enabled(DesktopWorkarounds::focusedWithoutKeyboard) && window->windowHandle())
+    if (DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::focusedWithoutKeyboard) && window->windowHandle())
         new KeyboardAtPress(c, window->windowHandle());
-}
-
-// Window Maker names itself on no property of its check window; its own property on the root
-// window tells it.
-bool windowMakerRuns(xcb_connection_t *c)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, X11Connection::root(c), X11Connection::atom(c, "_WINDOWMAKER_NOTICEBOARD"),
-                         XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    const bool runs = reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) >= 4;
-    std::free(reply);
-    return runs;
 }
 
 xcb_window_t inputFocus(xcb_connection_t *c)
@@ -153,8 +131,7 @@ xcb_window_t inputFocus(xcb_connection_t *c)
 // desktop-workaround: windowmaker-focuses-new-windows
 void giveFocusBackOnWindowMaker(xcb_connection_t *c, QWidget *window)
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::windowMakerFocusesNewWindows) || !window->windowHandle()
-        || !windowMakerRuns(c))
+    if (!window->windowHandle() || !appliesHere(c, DesktopWorkarounds::windowMakerFocusesNewWindows))
         return;
     const xcb_window_t previous = inputFocus(c);
     if (previous != XCB_NONE && previous != XCB_INPUT_FOCUS_POINTER_ROOT && previous != X11Connection::root(c))
@@ -167,8 +144,7 @@ void giveFocusBackOnWindowMaker(xcb_connection_t *c, QWidget *window)
 // desktop-workaround: attention-mark-at-start
 void takeBackAttentionMark(xcb_connection_t *c, xcb_window_t id)
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::attentionMarkAtStart)
-        || !(windowManagerIs(c, kwin) || windowManagerIs(c, icewm)))
+    if (!appliesHere(c, DesktopWorkarounds::attentionMarkAtStart))
         return;
     X11Connection::sendToWindowManager(
         c, id, X11Connection::atom(c, "_NET_WM_STATE"),
@@ -208,7 +184,7 @@ void WindowActivation::activate(QWidget *window)
 {
     window->activateWindow();
     xcb_connection_t *c = X11Connection::get();
-    if (!c || !DesktopWorkarounds::enabled(DesktopWorkarounds::activeWithoutKeyboard))
+    if (!c || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::activeWithoutKeyboard))
         return;
     // Some window managers (xfwm4, when the request comes as another of our windows closes)
     // record the window as active but leave the keyboard focus on a window of their own; a
@@ -230,7 +206,7 @@ void WindowActivation::activate(QWidget *window)
 void WindowActivation::showAsked(QWidget *window)
 {
     window->show();
-    if (!X11Connection::get() || !DesktopWorkarounds::enabled(DesktopWorkarounds::openedWindowLeftUnfocused))
+    if (!X11Connection::get() || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::openedWindowLeftUnfocused))
         return;
     // mutter, marco and JWM do not focus a new window that a window kept on top overlaps, as
     // the gadget often overlaps the help viewer. Where the window is still without the focus once the

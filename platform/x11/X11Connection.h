@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopWorkarounds.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -27,6 +29,10 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name);
 // The name the window manager gives on its _NET_SUPPORTING_WM_CHECK window ("Openbox",
 // "Weston WM" …), read once and kept; empty when no window manager says.
 QByteArray windowManagerName(xcb_connection_t *c);
+
+// What the desktop workarounds' table selects by here: the window manager's name and Window
+// Maker's noticeboard on the root window. Read once and kept.
+DesktopWorkarounds::Desktop desktop(xcb_connection_t *c);
 
 // A window's property that lists atoms (_NET_WM_STATE, WM_PROTOCOLS, _NET_SUPPORTED …); empty
 // where it is not set or is not such a list.
