@@ -12,7 +12,8 @@ ORCA_PACKAGES="orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 ninja-build dpkg-dev xz-utils patch wine64 nsis
     icoutils imagemagick zip unzip xvfb openbox"
 TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
-    lintian appstream groff-base man-db icewm wmctrl"
+    lintian appstream groff-base man-db icewm wmctrl
+    fluxbox awesome wmaker bspwm sxhkd i3 xfwm4 xfce4-panel marco mate-settings-daemon-common jwm mutter"
 # The desktops of the desktop matrix (scripts/desktops.sh), beyond the test packages; not ./test's.
 DESKTOP_PACKAGES="openbox icewm xfwm4 xfce4-panel fluxbox mutter kwin-x11 kwin-wayland sway weston xwayland
     i3 awesome wmaker bspwm sxhkd marco mate-settings-daemon-common jwm x11-apps x11-utils xdotool imagemagick dbus passwd util-linux"
