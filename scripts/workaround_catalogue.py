@@ -92,10 +92,13 @@ def check(root: Path):
         if not any(asks.search(files[p]) for p in paths):
             problems.append("%s: the site of %s does not ask the table (applies or appliesWhereSeen)"
                             % (", ".join(sorted(paths)), name))
-        if name in rows and rows[name][0] == "observation" and "appliesWhereSeen" not in "".join(
-                files[p] for p in paths):
+        found = {m.group(1) for p in paths for m in asks.finditer(files[p])}
+        if name in rows and rows[name][0] == "observation" and found and "appliesWhereSeen" not in found:
             problems.append("%s: %s is chosen by observation, but its site asks with a desktop" % (
                 ", ".join(sorted(paths)), name))
+        if name in rows and rows[name][0] != "observation" and found == {"appliesWhereSeen"}:
+            problems.append("%s: %s is chosen by %s, but its site asks as if by observation" % (
+                ", ".join(sorted(paths)), name, rows[name][0]))
 
     # The window managers' names live in the table only.
     wm_names = sorted({wm for _, wms in rows.values() for wm in wms})
