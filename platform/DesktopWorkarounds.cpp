@@ -13,7 +13,8 @@ const char *const environmentVariable = "VIRELTA_WITHOUT_WORKAROUNDS";
 
 // The one place that names window managers: the names they give on _NET_SUPPORTING_WM_CHECK,
 // where nothing the program can observe tells. The rows selected by observation alone apply on
-// every desktop, and their sites decide by what they see.
+// every desktop, and their sites decide by what they see; a general rule that keeps a switch
+// for the matrix is such a row too.
 const QList<Workaround> workarounds = {
     {DesktopWorkarounds::fluxboxFocusesNewWindows, Selector::windowManagerName, {"Fluxbox", nullptr}},
     {DesktopWorkarounds::awesomeFocusesNewClients, Selector::windowManagerName, {"awesome", nullptr}},
