@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace DW = DesktopWorkarounds;
 
 // Which workarounds the table selects on a desktop, and which ones the switch list turns off.
