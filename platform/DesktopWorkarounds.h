@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 // The desktop workarounds of platform/, by the names docs/desktop-workarounds.md lists them
 // under and each code site carries in its "desktop-workaround:" tag. Each applies only where a
-// window manager needs it; VIRELTA_WITHOUT_WORKAROUNDS=name,… turns the named ones off, so the
-// desktop matrix can show that each is still needed where it applies.
+// window manager needs it: the table in DesktopWorkarounds.cpp says what selects each one (a
+// window manager's name, a mark it leaves, Wine, or only what its site observes), and every
+// site asks applies() instead of comparing names itself. VIRELTA_WITHOUT_WORKAROUNDS=name,…
+// turns the named ones off, so the desktop matrix can show that each is still needed where it
+// applies.
 namespace DesktopWorkarounds {
 
 // fluxbox focuses every new window that takes input: the input hint is False until mapped.
@@ -57,9 +61,64 @@ inline constexpr char focusedAtStart[] = "focused-at-start";
 // A window manager may focus the window a modal box blocks each time the box asks for the focus.
 inline constexpr char focusBouncesOffModalBox[] = "focus-bounces-off-modal-box";
 
-// Whether the named workaround may apply: not when VIRELTA_WITHOUT_WORKAROUNDS names it. The
-// variable is read once; an unknown name in it is reported, as a misspelt one would leave the
-// workaround on in a test that meant to turn it off.
-bool enabled(const char *name);
+// What the program knows of the desktop it runs on, before any window of its own is shown.
+struct Desktop
+{
+    // The name the window manager gives on its _NET_SUPPORTING_WM_CHECK window; empty where
+    // none says.
+    QByteArray windowManagerName;
+    // Window Maker's own _WINDOWMAKER_NOTICEBOARD is on the root window (its check window
+    // carries no name).
+    bool windowMakerNoticeboard = false;
+    // The Windows program runs under Wine.
+    bool wine = false;
+};
+
+// What selects a workaround.
+enum class Selector {
+    // The window manager gives one of the row's names, alone or followed by a space and more.
+    windowManagerName,
+    // Window Maker's noticeboard on the root window.
+    windowMakerNoticeboard,
+    // Wine, never Windows itself.
+    wine,
+    // Only what the program observes where the workaround acts: its site decides, on every
+    // desktop.
+    observation,
+};
+
+// One row of the table.
+struct Workaround
+{
+    const char *name;
+    Selector by;
+    // For Selector::windowManagerName, the names; unused entries are null.
+    const char *windowManagers[2];
+};
+
+// Every workaround, in the catalogue's order.
+const QList<Workaround> &table();
+
+// The workaround the table has under this name, or nullptr.
+const Workaround *find(const QByteArray &name);
+
+// Whether the row selects this desktop, whatever the switch says (an observation row: always).
+bool selects(const Workaround &workaround, const Desktop &desktop);
+
+// The names of the workarounds the table selects on this desktop, in the table's order.
+QList<QByteArray> selectedOn(const Desktop &desktop);
+
+// VIRELTA_WITHOUT_WORKAROUNDS's value read: the names it turns off, split at ',' with spaces
+// and empty items dropped; names the table does not know are also put in `unknown`.
+QList<QByteArray> switchedOffBy(const QByteArray &value, QList<QByteArray> *unknown);
+
+// Whether the named workaround applies here: the table selects the desktop and
+// VIRELTA_WITHOUT_WORKAROUNDS does not name it. The variable is read once; an unknown name in
+// it is reported, as a misspelt one would leave the workaround on in a test that meant to turn
+// it off.
+bool applies(const char *name, const Desktop &desktop);
+
+// For a workaround the table selects by observation alone: whether the switch leaves it on.
+bool appliesWhereSeen(const char *name);
 
 } // namespace DesktopWorkarounds

@@ -37,7 +37,7 @@ void LookSize::apply(QSize size)
 // desktop-workaround: fixed-size-per-look
 bool LookSize::fixesSizeHints()
 {
-    return DesktopWorkarounds::enabled(DesktopWorkarounds::fixedSizePerLook);
+    return DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::fixedSizePerLook);
 }
 
 // Where a window manager makes the window larger than its look anyway, the window is shaped
@@ -45,7 +45,7 @@ bool LookSize::fixesSizeHints()
 // desktop-workaround: clipped-to-look
 void LookSize::clipToLook()
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::clippedToLook) || m_look.isEmpty())
+    if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::clippedToLook) || m_look.isEmpty())
         return;
     const QSize size = m_window->size();
     if (size.width() > m_look.width() || size.height() > m_look.height())

@@ -43,7 +43,7 @@ PlacementSighting PlacementWatch::sighting() const
     // place it landed at is theirs, not the user's to keep. Turned off, every place the window
     // stands at counts as the user's.
     // desktop-workaround: place-forced-at-map
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::placeForcedAtMap))
+    if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::placeForcedAtMap))
         return {std::nullopt, std::nullopt, m_standing(), m_userMoved, true};
     return {m_asked, m_landed, m_standing(), m_userMoved, m_settling.hasExpired()};
 }
@@ -87,7 +87,7 @@ void PlacementWatch::askAgainWhereMoved()
     // that insists keeps its place (and the stored one is kept).
     // desktop-workaround: place-changed-at-map
     if (m_askedAgain || !m_moveTo || !m_asked || *m_landed == *m_asked || m_userMoved
-        || !DesktopWorkarounds::enabled(DesktopWorkarounds::placeChangedAtMap))
+        || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::placeChangedAtMap))
         return;
     m_askedAgain = true;
     m_moveTo(*m_asked);

@@ -89,7 +89,7 @@ void WindowDragger::onMove(QMouseEvent *event)
         if (WindowManagerMove::begin(m_window, m_pressGlobal)) {
             m_askedAt = global;
             m_stillReadings = 0;
-            if (DesktopWorkarounds::enabled(DesktopWorkarounds::moveNotTaken))
+            if (DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::moveNotTaken))
                 m_watch->start();
             return;
         }
@@ -102,7 +102,7 @@ void WindowDragger::onMove(QMouseEvent *event)
 void WindowDragger::followPointer(QPoint global)
 {
     const QPoint place = m_windowAtPress + (global - m_pressGlobal);
-    if (DesktopWorkarounds::enabled(DesktopWorkarounds::moveNotTaken))
+    if (DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::moveNotTaken))
         WindowManagerMove::follow(m_window, place);
     else
         m_window->move(place);
@@ -139,7 +139,7 @@ void WindowDragger::watchAskedMove()
 // desktop-workaround: move-not-taken
 bool WindowDragger::moveNotTaken(QPoint global)
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::moveNotTaken)
+    if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::moveNotTaken)
         || (global - m_askedAt).manhattanLength() < dragThreshold || WindowPlace::topLeft(m_window) != m_windowAtPress)
         return false;
     QWindow *handle = m_window->windowHandle();

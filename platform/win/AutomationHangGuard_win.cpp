@@ -127,7 +127,9 @@ struct AutomationHangGuard::Watch : QAbstractNativeEventFilter
 AutomationHangGuard::AutomationHangGuard()
 {
     // desktop-workaround: wine-automation-deadlock
-    if (!underWine() || !DesktopWorkarounds::enabled(DesktopWorkarounds::wineAutomationDeadlock))
+    DesktopWorkarounds::Desktop here;
+    here.wine = underWine();
+    if (!DesktopWorkarounds::applies(DesktopWorkarounds::wineAutomationDeadlock, here))
         return;
     m_watch = std::make_unique<Watch>();
     QCoreApplication::instance()->installNativeEventFilter(m_watch.get());

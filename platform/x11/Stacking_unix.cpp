@@ -132,13 +132,9 @@ void changeState(QWidget *window, Mapped mapped, NetWmAction action, const char 
     xcb_flush(c);
 }
 
-// The name IceWM gives on _NET_SUPPORTING_WM_CHECK, followed by its version.
-const char *const icewm = "IceWM";
-
 bool holdsOnTopStateFromMap(xcb_connection_t *c)
 {
-    return DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateFixedAtMap)
-        && X11Connection::windowManagerName(c).startsWith(icewm);
+    return DesktopWorkarounds::applies(DesktopWorkarounds::onTopStateFixedAtMap, X11Connection::desktop(c));
 }
 
 bool offersOnTopState(xcb_connection_t *c)
@@ -162,7 +158,7 @@ void keepOnTopOnceMapped(QWidget *window)
     // desktop-workaround: on-top-state-dropped-at-map
     // Only where the window manager offers the state at all: weston and sway do not, and
     // weston 10 takes the request ill.
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::onTopStateDroppedAtMap) || !offersOnTopState(c))
+    if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::onTopStateDroppedAtMap) || !offersOnTopState(c))
         return;
     // The user may have put the pin out since the window appeared.
     if (!window->property(wantedOnTopName).toBool())

@@ -26,17 +26,10 @@ constexpr quint32 noUserTime = 0;
 constexpr quint32 netWmStateRemove = 0;
 constexpr quint32 fromApplication = 1;
 
-// The names the window managers that need a workaround give on _NET_SUPPORTING_WM_CHECK.
-const char *const fluxbox = "Fluxbox";
-const char *const swayForXWayland = "wlroots wm"; // sway's window manager for XWayland
-const char *const icewm = "IceWM";                // followed by its version
-const char *const kwin = "KWin";                  // on X11 and for XWayland alike
-const char *const awesome = "awesome";
-const char *const westonForXWayland = "Weston WM";
-
-bool windowManagerIs(xcb_connection_t *c, const char *name)
+// Whether the workaround applies on this desktop, by the table's selector and its switch.
+bool appliesHere(xcb_connection_t *c, const char *workaround)
 {
-    return X11Connection::windowManagerName(c).startsWith(name);
+    return DesktopWorkarounds::applies(workaround, X11Connection::desktop(c));
 }
 
 // Qt puts the user time of 0 only on the separate user-time window, and deletes the property
@@ -46,7 +39,7 @@ bool windowManagerIs(xcb_connection_t *c, const char *name)
 // desktop-workaround: user-time-on-the-window
 void putUserTimeOnTheWindow(xcb_connection_t *c, xcb_window_t id)
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::userTimeOnTheWindow) || !windowManagerIs(c, icewm))
+    if (!appliesHere(c, DesktopWorkarounds::userTimeOnTheWindow))
         return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL,
                         32, 1, &noUserTime);
@@ -59,7 +52,7 @@ void putUserTimeOnTheWindow(xcb_connection_t *c, xcb_window_t id)
 // desktop-workaround: fluxbox-focuses-new-windows
 void holdInputForFluxbox(xcb_connection_t *c, xcb_window_t id)
 {
-    if (DesktopWorkarounds::enabled(DesktopWorkarounds::fluxboxFocusesNewWindows) && windowManagerIs(c, fluxbox))
+    if (appliesHere(c, DesktopWorkarounds::fluxboxFocusesNewWindows))
         InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped, InputHintUntilMapped::TakeFocus::kept);
 }
 
@@ -68,7 +61,7 @@ void holdInputForFluxbox(xcb_connection_t *c, xcb_window_t id)
 // desktop-workaround: sway-focuses-new-xwayland-windows
 void holdInputForSway(xcb_connection_t *c, xcb_window_t id)
 {
-    if (DesktopWorkarounds::enabled(DesktopWorkarounds::swayFocusesNewXWindows) && windowManagerIs(c, swayForXWayland))
+    if (appliesHere(c, DesktopWorkarounds::swayFocusesNewXWindows))
         InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::FirstFocus,
                                    InputHintUntilMapped::TakeFocus::withheld);
 }
@@ -81,7 +74,7 @@ void holdInputForSway(xcb_connection_t *c, xcb_window_t id)
 // desktop-workaround: awesome-focuses-new-clients
 void holdInputForAwesome(xcb_connection_t *c, xcb_window_t id)
 {
-    if (DesktopWorkarounds::enabled(DesktopWorkarounds::awesomeFocusesNewClients) && windowManagerIs(c, awesome))
+    if (appliesHere(c, DesktopWorkarounds::awesomeFocusesNewClients))
         InputHintUntilMapped::hold(c, id, InputHintUntilMapped::Until::Mapped,
                                    InputHintUntilMapped::TakeFocus::withheld);
 }
@@ -95,8 +88,7 @@ void holdInputForAwesome(xcb_connection_t *c, xcb_window_t id)
 // desktop-workaround: weston-crashes-on-transients-of-utilities
 void keepTransientsSafe(xcb_connection_t *c, const QWidget *window, xcb_window_t id)
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::westonCrashesOnTransientsOfUtilities)
-        || window->windowType() != Qt::Tool || !windowManagerIs(c, westonForXWayland))
+    if (window->windowType() != Qt::Tool || !appliesHere(c, DesktopWorkarounds::westonCrashesOnTransientsOfUtilities))
         return;
     const xcb_atom_t normal = X11Connection::atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11Connection::atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
@@ -109,7 +101,7 @@ void keepTransientsSafe(xcb_connection_t *c, const QWidget *window, xcb_window_t
 // desktop-workaround: focused-without-keyboard
 void takeKeyboardWhereNobodyHasIt(xcb_connection_t *c, QWidget *window)
 {
-    if (DesktopWorkarounds::enabled(DesktopWorkarounds::focusedWithoutKeyboard) && window->windowHandle())
+    if (DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::focusedWithoutKeyboard) && window->windowHandle())
         new KeyboardAtPress(c, window->windowHandle());
 }
 
@@ -151,7 +143,7 @@ bool insideAClient(xcb_connection_t *c, xcb_window_t window)
 // desktop-workaround: focused-at-start
 void giveFocusBackWhereFocusedAtStart(xcb_connection_t *c, QWidget *window)
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::focusedAtStart) || !window->windowHandle())
+    if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::focusedAtStart) || !window->windowHandle())
         return;
     const xcb_window_t previous = inputFocus(c);
     if (previous != XCB_NONE && previous != XCB_INPUT_FOCUS_POINTER_ROOT && insideAClient(c, previous))
@@ -164,7 +156,7 @@ void giveFocusBackWhereFocusedAtStart(xcb_connection_t *c, QWidget *window)
 void keepFocusOnModalBoxes(xcb_connection_t *c)
 {
     static bool installed = false;
-    if (installed || !DesktopWorkarounds::enabled(DesktopWorkarounds::focusBouncesOffModalBox))
+    if (installed || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::focusBouncesOffModalBox))
         return;
     installed = true;
     QCoreApplication::instance()->installNativeEventFilter(new FocusKeptOnModalBox(c));
@@ -176,8 +168,7 @@ void keepFocusOnModalBoxes(xcb_connection_t *c)
 // desktop-workaround: attention-mark-at-start
 void takeBackAttentionMark(xcb_connection_t *c, xcb_window_t id)
 {
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::attentionMarkAtStart)
-        || !(windowManagerIs(c, kwin) || windowManagerIs(c, icewm)))
+    if (!appliesHere(c, DesktopWorkarounds::attentionMarkAtStart))
         return;
     X11Connection::sendToWindowManager(
         c, id, X11Connection::atom(c, "_NET_WM_STATE"),
@@ -218,7 +209,7 @@ void WindowActivation::activate(QWidget *window)
 {
     window->activateWindow();
     xcb_connection_t *c = X11Connection::get();
-    if (!c || !DesktopWorkarounds::enabled(DesktopWorkarounds::activeWithoutKeyboard))
+    if (!c || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::activeWithoutKeyboard))
         return;
     // Some window managers (xfwm4, when the request comes as another of our windows closes)
     // record the window as active but leave the keyboard focus on a window of their own; a
@@ -240,7 +231,7 @@ void WindowActivation::activate(QWidget *window)
 void WindowActivation::showAsked(QWidget *window)
 {
     window->show();
-    if (!X11Connection::get() || !DesktopWorkarounds::enabled(DesktopWorkarounds::openedWindowLeftUnfocused))
+    if (!X11Connection::get() || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::openedWindowLeftUnfocused))
         return;
     // mutter, marco and JWM do not focus a new window that a window kept on top overlaps, as
     // the gadget often overlaps the help viewer. Where the window is still without the focus once the

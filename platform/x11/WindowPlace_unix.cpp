@@ -66,7 +66,7 @@ bool onXWayland(const QWindow *handle)
 std::optional<QPoint> frameTopLeftFromParent(xcb_connection_t *c, xcb_window_t id, const QWindow *handle)
 {
     // desktop-workaround: frame-from-parent
-    if (!DesktopWorkarounds::enabled(DesktopWorkarounds::frameFromParent) || onXWayland(handle))
+    if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::frameFromParent) || onXWayland(handle))
         return std::nullopt;
     const xcb_window_t frame = topLevelAncestor(c, id);
     if (frame == id)

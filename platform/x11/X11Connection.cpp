@@ -71,6 +71,19 @@ QByteArray windowManagerName(xcb_connection_t *c)
     return known;
 }
 
+DesktopWorkarounds::Desktop desktop(xcb_connection_t *c)
+{
+    static const DesktopWorkarounds::Desktop known = [c] {
+        DesktopWorkarounds::Desktop d;
+        d.windowManagerName = windowManagerName(c);
+        xcb_get_property_reply_t *board = property(c, root(c), atom(c, "_WINDOWMAKER_NOTICEBOARD"), XCB_ATOM_WINDOW);
+        d.windowMakerNoticeboard = board && board->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(board) >= 4;
+        std::free(board);
+        return d;
+    }();
+    return known;
+}
+
 std::vector<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
 {
     // Far more than any list of states, protocols or supported hints holds.

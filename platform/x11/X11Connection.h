@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopWorkarounds.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -30,6 +32,10 @@ QByteArray windowManagerName(xcb_connection_t *c);
 
 // The window the window manager names as active (_NET_ACTIVE_WINDOW on the root), or none.
 xcb_window_t activeWindow(xcb_connection_t *c);
+
+// What the desktop workarounds' table selects by here: the window manager's name and Window
+// Maker's noticeboard on the root window. Read once and kept.
+DesktopWorkarounds::Desktop desktop(xcb_connection_t *c);
 
 // A window's property that lists atoms (_NET_WM_STATE, WM_PROTOCOLS, _NET_SUPPORTED …); empty
 // where it is not set or is not such a list.

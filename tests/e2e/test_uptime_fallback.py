@@ -3,7 +3,7 @@
 on (tests/fixtures/canvas_refusal.cpp, preloaded, makes it refuse): the canvas goes, or never
 shows, and the label paints as the toolkit does, for good for that look; the time keeps
 changing, every frame one the toolkit's own repaint draws (VIRELTA_NO_SERVER_PICTURES beside
-it)."""
+it), from the first frame after the fallback on."""
 
 import os
 import sys
@@ -43,27 +43,54 @@ class UptimeFallbackTest(harness.GadgetTestCase):
             return log.read().split()
 
     def test_a_refused_picture_leaves_the_toolkits_repaint(self):
-        for settings in ({}, {"TEVO_BigSmall": 1}):
-            with self.subTest(compact=bool(settings)):
-                server, toolkit = self.start_pair(settings, self.refusal_env("picture"))
-                wait_until(lambda: self.refused(), timeout=10, message="the program never handed a picture over")
-                wait_until(lambda: not self.drawn_by_server(server), timeout=3,
-                           message="the canvas stayed after the server refused its picture")
-                self.assert_same_frames(server, toolkit, "the picture refused", seconds=WATCH_SECONDS, canvas=False)
-                # Asked once for the look, not again at every repaint or tick.
-                self.assertEqual(self.refused(), ["picture"])
-                server.kill()
-                toolkit.kill()
-                os.remove(self.refusal_log)
+        # The pixmap refused, or the pixmap made and its pixels refused: a canvas shown over
+        # either would show no good picture.
+        for mode in ("picture", "upload"):
+            for settings in ({}, {"TEVO_BigSmall": 1}):
+                with self.subTest(mode, compact=bool(settings)):
+                    server, toolkit = self.start_pair(settings, self.refusal_env(mode))
+                    wait_until(lambda: self.refused(), timeout=10, message="the program never handed a picture over")
+                    wait_until(lambda: not self.drawn_by_server(server), timeout=3,
+                               message="the canvas stayed after the server refused its %s" % mode)
+                    self.assert_same_frames(server, toolkit, "the %s refused" % mode, seconds=WATCH_SECONDS,
+                                            canvas=False)
+                    # Asked once for the look, not again at every repaint or tick.
+                    self.assertEqual(self.refused(), [mode])
+                    server.kill()
+                    toolkit.kill()
+                    os.remove(self.refusal_log)
+
+    def frames(self, server, toolkit):
+        """Both windows' pixels, from one screenshot."""
+        path = self.artifact("fallback-first-frame.png")
+        rects = server.geometry(), toolkit.geometry()
+        left, top = min(r[0] for r in rects), min(r[1] for r in rects)
+        right, bottom = max(r[0] + r[2] for r in rects), max(r[1] + r[3] for r in rects)
+        image = self.display.screenshot(path, region=(left, top, right - left, bottom - top))
+        return [test_uptime_pixels.crop(image, (r[0] - left, r[1] - top) + tuple(r[2:])) for r in rects]
 
     def test_copies_refused_while_shown_leave_the_toolkits_repaint(self):
         now = os.path.join(self.test_dir, "refuse-now")
-        server, toolkit = self.start_pair(extra_env=self.refusal_env("copies", VIRELTA_REFUSE_FROM=now))
+        # At the first refused copy both programs' clocks stand still, until the file goes: the
+        # first frame the fallback draws stays on the screen to be looked at.
+        held = os.path.join(self.test_dir, "held-clock")
+        server, toolkit = self.start_pair(extra_env=self.refusal_env("copies", VIRELTA_REFUSE_FROM=now,
+                                                                     VIRELTA_HOLD_CLOCK=held))
+        # A few ticks from the server's pictures, while the label's own glyphs stay behind.
         self.assert_same_frames(server, toolkit, "before the refusal", seconds=BEFORE_SECONDS)
         open(now, "w").close()
         wait_until(lambda: self.refused(), timeout=10, message="no copy was refused")
+        self.assertTrue(os.path.exists(held), "the clock was not held at the refused copy")
         wait_until(lambda: not self.drawn_by_server(server), timeout=3,
                    message="the canvas stayed over the label after the server refused its copies")
+        # The toolkit's window comes to the held time at its next refresh; the first frame of
+        # the fallback must show that time, not the digits of when the canvas was made.
+        try:
+            wait_until(lambda: len(set(self.frames(server, toolkit))) == 1, timeout=5)
+        except AssertionError:
+            self.fail("the first frame after the fallback is not the time the toolkit shows "
+                      "(fallback-first-frame.png)")
+        os.remove(held)
         self.assert_same_frames(server, toolkit, "the copies refused", seconds=WATCH_SECONDS, canvas=False)
         self.assertFalse(self.drawn_by_server(server), "a canvas came back for the look the server refused")
 

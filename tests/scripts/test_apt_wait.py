@@ -68,6 +68,37 @@ class AptWaitTest(unittest.TestCase):
         self.assertNotIn(WAITING, self.errors())
         self.assertIn("E:", self.errors())
 
+    # ensure_packages itself, as ./run and ./test call it: a package it finds missing makes it
+    # update the lists first, which must wait for them too.
+
+    def ensure(self, package):
+        """ensure_packages for one package, with apt's dpkg state (and its lock) of the test's own."""
+        status = os.path.join(self.dir, "dpkg", "status")
+        os.makedirs(os.path.dirname(status), exist_ok=True)
+        open(status, "w").close()
+        config = os.path.join(self.dir, "apt-ensure.conf")
+        with open(self.config) as base, open(config, "w") as f:
+            f.write(base.read() + 'Dir::State::status "%s";\n' % status)
+        with open(self.err, "w") as err:
+            return subprocess.Popen(["bash", "-c", '. "$1"; ensure_packages "$2"', "bash", DEPS, package],
+                                    env=dict(os.environ, APT_CONFIG=config),
+                                    stdout=subprocess.DEVNULL, stderr=err)
+
+    def test_ensure_packages_waits_for_the_lists_lock(self):
+        package = "virelta-test-package-never-installed"
+        lock = os.open(os.path.join(self.dir, "lists", "lock"), os.O_RDWR | os.O_CREAT)
+        fcntl.lockf(lock, fcntl.LOCK_EX)
+        ensure = self.ensure(package)
+        deadline = time.monotonic() + TIMEOUT
+        while WAITING not in self.errors() and ensure.poll() is None:
+            self.assertLess(time.monotonic(), deadline, "ensure_packages neither waits nor ends")
+            time.sleep(0.1)
+        self.assertIsNone(ensure.poll(), "ensure_packages ended while the lists were locked: " + self.errors())
+        os.close(lock)
+        # The lists updated, the install goes on and fails for the package no source has.
+        self.assertNotEqual(ensure.wait(timeout=TIMEOUT), 0)
+        self.assertIn(package, self.errors())
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
