@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -139,11 +140,18 @@ bool insideAClient(xcb_connection_t *c, xcb_window_t window)
 // never give the keyboard back). Whichever does it, the window that had the focus as the gadget
 // was mapped gets it back, where the gadget finds itself focused before the user touched it
 // (FocusGivenBack). Read with the server held, before the window manager has seen the map
-// request.
+// request. A window manager that lists _NET_WM_USER_TIME as supported has said it leaves a
+// window mapped with the user time of 0 unfocused (openbox, IceWM): a focus there soon after
+// the start is the user's own doing (a key of the window manager's, a pager), not to be undone.
 // desktop-workaround: focused-at-start
 void giveFocusBackWhereFocusedAtStart(xcb_connection_t *c, QWidget *window)
 {
     if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::focusedAtStart) || !window->windowHandle())
+        return;
+    const std::vector<xcb_atom_t> supported =
+        X11Connection::atomList(c, X11Connection::root(c), X11Connection::atom(c, "_NET_SUPPORTED"));
+    const xcb_atom_t userTime = X11Connection::atom(c, "_NET_WM_USER_TIME");
+    if (std::find(supported.begin(), supported.end(), userTime) != supported.end())
         return;
     const xcb_window_t previous = inputFocus(c);
     if (previous != XCB_NONE && previous != XCB_INPUT_FOCUS_POINTER_ROOT && insideAClient(c, previous))
