@@ -127,8 +127,10 @@ void WindowDragger::followPointer(QPoint global)
         m_firstFollow = place;
         m_firstFollowReadings = 0;
         WindowManagerMove::follow(m_window, place);
-        // Where the move is done at once (no window manager, Windows), nothing waits.
-        if (!firstFollowLanded(false))
+        // Where the move is done at once (no window manager, Windows, a quick one), nothing waits.
+        if (firstFollowLanded(false))
+            followAfterFirst(place);
+        else
             m_watch->start();
         return;
     }
@@ -152,6 +154,16 @@ bool WindowDragger::firstFollowLanded(bool waitedEnough)
     return true;
 }
 
+// Once the first request is seen done: the window goes to the last place wanted while it was
+// on its way (the drag may have ended meanwhile), or to the first one's again where that fell
+// short.
+void WindowDragger::followAfterFirst(QPoint first)
+{
+    if (m_wanted || m_followOffset != QPoint())
+        WindowManagerMove::follow(m_window, m_wanted.value_or(first) + m_followOffset);
+    m_wanted.reset();
+}
+
 // lwm takes the pointer at the request and moves nothing until the button goes up: the
 // program sees none of the pointer's moves, so it reads the pointer itself meanwhile. Once
 // the window has moved, the window manager runs the move, and the watch ends.
@@ -163,13 +175,10 @@ void WindowDragger::watchAskedMove()
             onRelease();
             return;
         }
+        const QPoint first = *m_firstFollow;
         if (!firstFollowLanded(++m_firstFollowReadings >= firstFollowReadings))
             return;
-        // The drag went on (or ended) while the first request was on its way: the window goes
-        // to the last place wanted, with what that request taught.
-        if (m_wanted)
-            WindowManagerMove::follow(m_window, *m_wanted + m_followOffset);
-        m_wanted.reset();
+        followAfterFirst(first);
     }
     if (!m_pointerWatched) {
         m_watch->stop();

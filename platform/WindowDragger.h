@@ -47,6 +47,7 @@ private:
     bool moveNotTaken(QPoint global);
     void followPointer(QPoint global);
     bool firstFollowLanded(bool waitedEnough);
+    void followAfterFirst(QPoint first);
     void watchAskedMove();
 
     Mode m_mode = Mode::idle;
