@@ -1,6 +1,7 @@
 #include "platform/WindowDragger.h"
 
 #include "platform/DesktopWorkarounds.h"
+#include "platform/FollowOffset.h"
 #include "platform/WindowManagerMove.h"
 #include "platform/WindowPlace.h"
 
@@ -18,6 +19,9 @@ constexpr int dragThreshold = 3;
 constexpr int watchIntervalMs = 30;
 // Readings in a row with the pointer gone on and the window still, before the program moves it.
 constexpr int stillReadings = 2;
+// Readings of the window's place, after the drag's first request, before the program stops
+// waiting to see where it landed (a window manager that ignored it).
+constexpr int firstFollowReadings = 10;
 } // namespace
 
 WindowDragger::WindowDragger(QWidget *window)
@@ -62,6 +66,10 @@ void WindowDragger::onPress(QMouseEvent *event)
     // (QTBUG-102488), and that must not leave the next press stuck.
     m_mode = Mode::pressed;
     m_watch->stop();
+    m_pointerWatched = false;
+    m_followed = false;
+    m_firstFollow.reset();
+    m_wanted.reset();
     m_pressGlobal = event->globalPosition().toPoint();
     // Where the window system has the window, in the terms a move takes: Qt's own idea leaves
     // out a border the window manager puts on the window itself (bspwm), and the window would
@@ -89,8 +97,10 @@ void WindowDragger::onMove(QMouseEvent *event)
         if (WindowManagerMove::begin(m_window, m_pressGlobal)) {
             m_askedAt = global;
             m_stillReadings = 0;
-            if (DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::moveNotTaken))
+            if (DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::moveNotTaken)) {
+                m_pointerWatched = true;
                 m_watch->start();
+            }
             return;
         }
         m_mode = Mode::manual;
@@ -99,13 +109,59 @@ void WindowDragger::onMove(QMouseEvent *event)
         followPointer(global);
 }
 
+// Window managers differ in what they put at the place a request names: the standard has the
+// frame's corner there, spectrwm the window itself. Where the first request lands tells which,
+// and the later ones make up for it, so the window stays on the pointer's travel.
+// desktop-workaround: move-not-taken
 void WindowDragger::followPointer(QPoint global)
 {
     const QPoint place = m_windowAtPress + (global - m_pressGlobal);
-    if (DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::moveNotTaken))
-        WindowManagerMove::follow(m_window, place);
-    else
+    if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::moveNotTaken)) {
         m_window->move(place);
+        return;
+    }
+    if (!m_followed) {
+        m_followed = true;
+        m_followOffset = QPoint();
+        m_inFrame = WindowPlace::toDesktop(m_window, QPoint()) - m_windowAtPress;
+        m_firstFollow = place;
+        m_firstFollowReadings = 0;
+        WindowManagerMove::follow(m_window, place);
+        // Where the move is done at once (no window manager, Windows, a quick one), nothing waits.
+        if (firstFollowLanded(false))
+            followAfterFirst(place);
+        else
+            m_watch->start();
+        return;
+    }
+    if (m_firstFollow && !firstFollowLanded(false)) {
+        m_wanted = place;
+        return;
+    }
+    m_wanted.reset();
+    WindowManagerMove::follow(m_window, place + m_followOffset);
+}
+
+// Whether the drag's first request has been seen done, learning then what later ones add; one
+// that moved nothing for long enough counts as done and teaches what the window's place tells.
+bool WindowDragger::firstFollowLanded(bool waitedEnough)
+{
+    const QPoint standing = WindowPlace::topLeft(m_window);
+    if (standing == m_windowAtPress && !waitedEnough)
+        return false;
+    m_followOffset = FollowOffset::learned(*m_firstFollow, standing, m_inFrame);
+    m_firstFollow.reset();
+    return true;
+}
+
+// Once the first request is seen done: the window goes to the last place wanted while it was
+// on its way (the drag may have ended meanwhile), or to the first one's again where that fell
+// short.
+void WindowDragger::followAfterFirst(QPoint first)
+{
+    if (m_wanted || m_followOffset != QPoint())
+        WindowManagerMove::follow(m_window, m_wanted.value_or(first) + m_followOffset);
+    m_wanted.reset();
 }
 
 // lwm takes the pointer at the request and moves nothing until the button goes up: the
@@ -114,6 +170,20 @@ void WindowDragger::followPointer(QPoint global)
 // desktop-workaround: move-not-taken
 void WindowDragger::watchAskedMove()
 {
+    if (m_firstFollow) {
+        if (!m_window) {
+            onRelease();
+            return;
+        }
+        const QPoint first = *m_firstFollow;
+        if (!firstFollowLanded(++m_firstFollowReadings >= firstFollowReadings))
+            return;
+        followAfterFirst(first);
+    }
+    if (!m_pointerWatched) {
+        m_watch->stop();
+        return;
+    }
     QPoint global;
     if (!m_window || !WindowManagerMove::leftButtonHeld(m_window, &global)) {
         onRelease();
@@ -152,7 +222,10 @@ bool WindowDragger::moveNotTaken(QPoint global)
 void WindowDragger::onRelease()
 {
     m_mode = Mode::idle;
-    m_watch->stop();
+    m_pointerWatched = false;
+    // A first request still on its way keeps the watch, which then asks for the drag's last place.
+    if (!m_firstFollow)
+        m_watch->stop();
     if (m_grabbed && m_window && m_window->windowHandle())
         m_window->windowHandle()->setMouseGrabEnabled(false);
     m_grabbed = false;

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QPointer>
 
+#include <optional>
+
 class QMouseEvent;
 class QTimer;
 class QWidget;
@@ -44,6 +46,8 @@ private:
     void onRelease();
     bool moveNotTaken(QPoint global);
     void followPointer(QPoint global);
+    bool firstFollowLanded(bool waitedEnough);
+    void followAfterFirst(QPoint first);
     void watchAskedMove();
 
     Mode m_mode = Mode::idle;
@@ -52,6 +56,16 @@ private:
     QPoint m_windowAtPress;
     QPoint m_askedAt;       // where the pointer was when the window manager was asked to move
     bool m_grabbed = false; // the program took the pointer for a move it does itself
-    QTimer *m_watch;        // reads the pointer while the window manager holds it
+    QTimer *m_watch;        // reads the pointer while the window manager holds it, or the
+                            // window's place while the drag's first request is on its way
+    bool m_pointerWatched = false; // the watch reads the pointer, not only the first request
     int m_stillReadings = 0;
+    // The drag's own requests: the first is asked as it is; until the window is seen where it
+    // put it, the place wanted meanwhile waits; then every request adds what the first taught.
+    bool m_followed = false;
+    std::optional<QPoint> m_firstFollow;
+    std::optional<QPoint> m_wanted;
+    QPoint m_inFrame; // where the window itself lies inside its frame, at the press
+    QPoint m_followOffset;
+    int m_firstFollowReadings = 0;
 };

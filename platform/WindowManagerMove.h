@@ -13,9 +13,11 @@ namespace WindowManagerMove {
 // false where no window manager can do it; the caller then moves the window itself.
 bool begin(QWidget *window, QPoint anchor);
 
-// Puts the window's top-left corner (WindowPlace's terms) at `place` while the program moves
+// Asks for the window's top-left corner (WindowPlace's terms) at `place` while the program moves
 // it itself, by the request the window manager obeys: _NET_MOVERESIZE_WINDOW where it offers
-// it (spectrwm ignores a client's own configure request), else a plain move.
+// it (spectrwm ignores a client's own configure request), else a plain move. Window managers
+// differ in which corner they put there (the frame's, as the standard has it, or the window's
+// own): WindowDragger learns which from where the first request lands.
 void follow(QWidget *window, QPoint place);
 
 // Whether the left button is down, as the window system has it also while another client

@@ -122,6 +122,19 @@ class SpectrwmDragTest(WindowManagerTest):
             x, y = run.drag(PLATE, dx, dy)
             self.wait_geometry(run, (x, y, w, h), msg="a drag by %s" % ((dx, dy),))
 
+    def test_a_drag_let_go_at_once_ends_on_the_pointer_travel(self):
+        # One motion and the release straight after: the window manager has not yet moved the
+        # window for the drag's first request, and no later one comes to make up for where it
+        # puts it.
+        run = self.launch()
+        x0, y0, w, h = self.settled_geometry(run.wid)
+        d = self.display
+        d.move_pointer(x0 + PLATE[0], y0 + PLATE[1])
+        d.press(1)
+        d.move_pointer(x0 + PLATE[0] + 5, y0 + PLATE[1] + 4)
+        d.release(1)
+        self.wait_geometry(run, (x0 + 5, y0 + 4, w, h), msg="a drag by (5, 4) let go at once")
+
 
 class LwmDragTest(WindowManagerTest):
     """lwm lists _NET_WM_MOVERESIZE and takes the pointer for it, but moves nothing; it obeys

@@ -3,6 +3,7 @@
 #include "app/StoredPlace.h"
 #include "app/Twips.h"
 #include "platform/DisplayEnvironment.h"
+#include "platform/FollowOffset.h"
 #include "platform/TickCounter.h"
 
 #include <QElapsedTimer>
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void storedPlaceRestored();
     void placeToSave_data();
     void placeToSave();
+    void followOffset_data();
+    void followOffset();
     void displayEnvironment_data();
     void displayEnvironment();
     void systemTickCounterCountsMilliseconds();
@@ -184,6 +187,32 @@ void tst_Helpers::placeToSave()
     const TwipsPlace result =
         StoredPlace::toSave({3000, 1500}, PlacementSighting{asked, landed, standing, movedByUser, settled});
     QCOMPARE(QPoint(result.left, result.top), saved);
+}
+
+void tst_Helpers::followOffset_data()
+{
+    QTest::addColumn<QPoint>("landed");
+    QTest::addColumn<QPoint>("inFrame");
+    QTest::addColumn<QPoint>("offset");
+
+    // The drag's first request asked for (400, 300), the frame's corner.
+    QTest::newRow("the frame where asked") << QPoint(400, 300) << QPoint(1, 1) << QPoint();
+    QTest::newRow("the window itself where asked, inside a border") << QPoint(399, 299) << QPoint(1, 1)
+                                                                    << QPoint(1, 1);
+    QTest::newRow("the window itself where asked, below a title bar") << QPoint(393, 280) << QPoint(7, 20)
+                                                                      << QPoint(7, 20);
+    QTest::newRow("kept on the screen: nothing to learn") << QPoint(0, 300) << QPoint(1, 1) << QPoint();
+    QTest::newRow("short by the frame the other way: nothing to learn") << QPoint(401, 301) << QPoint(1, 1)
+                                                                        << QPoint();
+    QTest::newRow("not framed") << QPoint(400, 300) << QPoint() << QPoint();
+}
+
+void tst_Helpers::followOffset()
+{
+    QFETCH(QPoint, landed);
+    QFETCH(QPoint, inFrame);
+    QFETCH(QPoint, offset);
+    QCOMPARE(FollowOffset::learned(QPoint(400, 300), landed, inFrame), offset);
 }
 
 void tst_Helpers::displayEnvironment_data()
