@@ -23,11 +23,12 @@ FLAKE_HUNT_PACKAGES="stress-ng"
 APT_LOCK_TIMEOUT=300
 
 # apt-get update, waiting for another one to finish: apt waits for dpkg's lock when told to
-# (DPkg::Lock::Timeout), but not for the package lists' lock that update takes.
+# (DPkg::Lock::Timeout), but not for the package lists' lock that update takes. Its message is
+# read, so it speaks English whatever the user's language.
 apt_update_waiting() {
     local err waited=0
     err=$(mktemp)
-    until apt-get -o DPkg::Lock::Timeout="$APT_LOCK_TIMEOUT" update -qq 2>"$err"; do
+    until LC_ALL=C LANGUAGE= apt-get -o DPkg::Lock::Timeout="$APT_LOCK_TIMEOUT" update -qq 2>"$err"; do
         if ! grep -q "Could not get lock" "$err" || [ "$waited" -ge "$APT_LOCK_TIMEOUT" ]; then
             cat "$err" >&2
             rm -f "$err"
