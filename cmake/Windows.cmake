@@ -39,12 +39,20 @@ list(REMOVE_DUPLICATES VIRELTA_RUNTIME_DIRS)
 set(VIRELTA_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine's 64-bit loader")
 set(VIRELTA_WINESERVER /usr/lib/wine/wineserver CACHE FILEPATH "Wine's server")
 set(VIRELTA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "The Wine prefix the tests run in")
+# Wine links the prefix's Desktop, Documents and the like into HOME, and would write menu
+# entries and icons into HOME's .local: every Wine run of the build gets a home of its own.
+set(VIRELTA_WINE_HOME ${CMAKE_BINARY_DIR}/wine-home)
+set(VIRELTA_WINEDLLOVERRIDES "mscoree=;mshtml=;winemenubuilder.exe=d")
 list(JOIN VIRELTA_RUNTIME_DIRS ";" _runtime_path)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wine-run @ONLY CONTENT [[#!/bin/sh
 # Runs a program of this build under Wine, in this build's prefix, with Qt's and MinGW's
-# libraries on the search path. Wine never offers to install Mono or Gecko.
+# libraries on the search path, in the build's own home. Wine never offers to install Mono or
+# Gecko, and its menu builder stays off.
 export WINEPREFIX="${WINEPREFIX:-@VIRELTA_WINEPREFIX@}"
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEDLLOVERRIDES="@VIRELTA_WINEDLLOVERRIDES@"
+export HOME="@VIRELTA_WINE_HOME@"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+mkdir -p "$HOME"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEPATH="@VIRELTA_QT_BIN@;@_runtime_path@"
 # Wine keeps QT_* variables of the host from its programs and passes WINEQT_* on as QT_*.

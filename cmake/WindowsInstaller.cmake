@@ -33,9 +33,12 @@ add_custom_command(OUTPUT ${VIRELTA_WELCOME_BITMAP}
 
 # The texts are UTF-8; -WX: a warning is a fault here as in the C++ code.
 set(_makensis ${VIRELTA_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DVIRELTA_DEFINES=${_defines} -DVIRELTA_FILES=${_files})
-set(_wine_env WINEPREFIX=${_wineprefix} "WINEDLLOVERRIDES=mscoree=$<SEMICOLON>mshtml=" WINEDEBUG=-all DISPLAY=)
+string(REPLACE ";" "$<SEMICOLON>" _overrides "${VIRELTA_WINEDLLOVERRIDES}")
+set(_wine_env WINEPREFIX=${_wineprefix} "WINEDLLOVERRIDES=${_overrides}" WINEDEBUG=-all DISPLAY=
+              HOME=${VIRELTA_WINE_HOME} --unset=XDG_CONFIG_HOME --unset=XDG_DATA_HOME --unset=XDG_CACHE_HOME)
 add_custom_command(OUTPUT ${VIRELTA_SETUP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage} ${VIRELTA_UNINSTALLER}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VIRELTA_WINE_HOME}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${_stage}
     COMMAND ${CMAKE_COMMAND} -DSTAGE=${_stage} -DOUTPUT=${_files} -P ${PROJECT_SOURCE_DIR}/cmake/InstallerFiles.cmake
     COMMAND ${_makensis} -DVIRELTA_UNINSTALLER_PASS ${_script}
