@@ -69,6 +69,10 @@ exec "@CMAKE_BINARY_DIR@/wine-run" "@CMAKE_BINARY_DIR@/virelta.exe" "$@"
 ]])
 file(CHMOD ${CMAKE_BINARY_DIR}/virelta-wine PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The linker's map of what it took into the program, which the notices' test reads.
+set(VIRELTA_LINK_MAP ${CMAKE_BINARY_DIR}/virelta.map)
+target_link_options(virelta PRIVATE "LINKER:-Map=${VIRELTA_LINK_MAP}")
+
 # The installed folder is the portable one: everything beside virelta.exe, the plugins in the
 # subfolders where Qt looks beside the program.
 install(TARGETS virelta RUNTIME DESTINATION .)
