@@ -1,5 +1,5 @@
 # The Windows program: a folder with virelta.exe, HELP.Dat beside it and the Qt and MinGW
-# libraries it loads, packed as a portable zip (CPack) and as an installer of our own
+# libraries it loads, packed as a portable zip (the zip target) and as an installer of our own
 # (cmake/WindowsInstaller.cmake), with its icon, version information and manifest
 # (cmake/WindowsResources.cmake). Also the wrapper that runs the cross-built programs under
 # Wine, which CTest uses for the unit tests.
@@ -82,8 +82,11 @@ install(FILES ${VIRELTA_QT_BIN}/Qt6Core.dll ${VIRELTA_QT_BIN}/Qt6Gui.dll ${VIREL
         DESTINATION .)
 install(FILES ${VIRELTA_QT_PREFIX}/plugins/platforms/qwindows.dll DESTINATION platforms)
 install(FILES ${VIRELTA_QT_PREFIX}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
-# Neither Qt's release libraries nor MinGW's runtime come stripped.
+# Neither Qt's release libraries nor MinGW's runtime come stripped. strip stamps the PE header
+# with the time, or with SOURCE_DATE_EPOCH when given: the commit's, as every file's time, so
+# that the zip and the installer of a commit are the same bytes whenever they are made.
 install(CODE "
+    set(ENV{SOURCE_DATE_EPOCH} ${VIRELTA_SOURCE_DATE_EPOCH})
     file(GLOB_RECURSE _binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
     foreach(_binary \${_binaries})
         execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${_binary}\" RESULT_VARIABLE _rc)
@@ -93,11 +96,28 @@ install(CODE "
     endforeach()
 ")
 
-set(CPACK_PACKAGE_NAME virelta)
-set(CPACK_PACKAGE_FILE_NAME virelta-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-win64)
-set(CPACK_GENERATOR ZIP)
-include(CPack)
+# The portable zip, virelta-X.Y-win64.zip: `cmake --build build-windows --target zip`. What
+# `cmake --install` puts in a folder of that name, packed in a fixed order (cmake/WindowsZip.cmake).
+set(VIRELTA_ZIP_NAME virelta-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-win64)
+set(VIRELTA_ZIP ${CMAKE_BINARY_DIR}/${VIRELTA_ZIP_NAME}.zip)
+set(_zip_stage ${CMAKE_BINARY_DIR}/zip/${VIRELTA_ZIP_NAME})
+add_custom_command(OUTPUT ${VIRELTA_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${_zip_stage}
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${_zip_stage}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${_zip_stage} -DOUTPUT=${VIRELTA_ZIP} -DTIME=${VIRELTA_SOURCE_DATE_EPOCH}
+            -P ${PROJECT_SOURCE_DIR}/cmake/WindowsZip.cmake
+    DEPENDS virelta ${PROJECT_SOURCE_DIR}/cmake/WindowsZip.cmake ${PROJECT_SOURCE_DIR}/resources/HELP.Dat
+            ${CMAKE_BINARY_DIR}/LICENSE.txt ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
+    COMMENT "Packing ${VIRELTA_ZIP_NAME}.zip"
+    VERBATIM)
+add_custom_target(zip DEPENDS ${VIRELTA_ZIP})
 
 include(cmake/WindowsNotices.cmake)
 include(cmake/WindowsResources.cmake)
 include(cmake/WindowsInstaller.cmake)
+
+# Last: every installed file and folder with the one time.
+install(CODE "
+    file(GLOB_RECURSE _installed LIST_DIRECTORIES true \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*\")
+    execute_process(COMMAND touch -h -d @${VIRELTA_SOURCE_DATE_EPOCH} \${_installed} COMMAND_ERROR_IS_FATAL ANY)
+")

@@ -45,6 +45,8 @@ add_custom_command(OUTPUT ${VIRELTA_SETUP}
     # It ends as soon as it has written the uninstaller, before it shows a window.
     COMMAND ${CMAKE_COMMAND} -E env ${_wine_env} ${VIRELTA_WINE} ${VIRELTA_UNINSTALLER_MAKER}
     COMMAND ${CMAKE_COMMAND} -E env ${_wine_env} ${VIRELTA_WINESERVER} -w
+    # The installer keeps each file's time: Uninstall.exe's too is the commit's.
+    COMMAND touch -d @${VIRELTA_SOURCE_DATE_EPOCH} ${VIRELTA_UNINSTALLER}
     COMMAND ${_makensis} ${_script}
     DEPENDS virelta ${_script} ${_defines} ${VIRELTA_ICO} ${VIRELTA_WELCOME_BITMAP}
             ${PROJECT_SOURCE_DIR}/cmake/InstallerFiles.cmake

@@ -61,8 +61,18 @@ ensure_packages() {
     fi
 }
 
+# The time the builds put where a time goes (rcc's resources, strip's PE headers, the packages'
+# files): the commit's, so that a commit built again gives the same bytes.
+use_commit_time() {
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+        export SOURCE_DATE_EPOCH
+    fi
+}
+
 configure_and_build() {
     local dir="$1"; shift
+    use_commit_time
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$dir" -j"$(nproc)"
 }

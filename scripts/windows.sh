@@ -15,11 +15,12 @@ build_windows() {
     ensure_packages $BUILD_PACKAGES $WINDOWS_PACKAGES
     local qt
     qt=$(QT_WIN_JOBS="${QT_WIN_JOBS:-}" scripts/build-qt-windows.sh | tail -n1)
+    use_commit_time
     cmake -S . -B "$WINDOWS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DVIRELTA_QT_WINDOWS="$qt" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
     cmake --build "$WINDOWS_BUILD" -j"$(nproc)"
-    (cd "$WINDOWS_BUILD" && cpack -G ZIP >/dev/null)
+    cmake --build "$WINDOWS_BUILD" --target zip
     cmake --build "$WINDOWS_BUILD" --target installer
     echo "Windows program: $WINDOWS_BUILD/virelta.exe; packages:"
     ls -l "$WINDOWS_BUILD"/virelta-*-win64.zip "$WINDOWS_BUILD"/virelta-*-win64-setup.exe
