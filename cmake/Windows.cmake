@@ -94,6 +94,9 @@ install(CODE "
             message(FATAL_ERROR \"strip failed on \${_binary}\")
         endif()
     endforeach()
+    # Signed with the publisher's certificate when one is given (scripts/sign-windows.sh).
+    execute_process(COMMAND \"${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh\"
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/virelta.exe\" COMMAND_ERROR_IS_FATAL ANY)
 ")
 
 # The portable zip, virelta-X.Y-win64.zip: `cmake --build build-windows --target zip`. What
@@ -104,8 +107,7 @@ set(_zip_stage ${CMAKE_BINARY_DIR}/zip/${VIRELTA_ZIP_NAME})
 add_custom_command(OUTPUT ${VIRELTA_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${_zip_stage}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${_zip_stage}
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${_zip_stage} -DOUTPUT=${VIRELTA_ZIP} -DTIME=${VIRELTA_SOURCE_DATE_EPOCH}
-            -P ${PROJECT_SOURCE_DIR}/cmake/WindowsZip.cmake
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${_zip_stage} -DOUTPUT=${VIRELTA_ZIP} -P ${PROJECT_SOURCE_DIR}/cmake/WindowsZip.cmake
     DEPENDS virelta ${PROJECT_SOURCE_DIR}/cmake/WindowsZip.cmake ${PROJECT_SOURCE_DIR}/resources/HELP.Dat
             ${CMAKE_BINARY_DIR}/LICENSE.txt ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
     COMMENT "Packing ${VIRELTA_ZIP_NAME}.zip"

@@ -1,18 +1,18 @@
-# Packs the portable zip from an installed folder: its files in the order of their names and
-# with the one time, so that a commit's zip is the same bytes whenever and wherever it is made.
-#   cmake -DFOLDER=DIR -DOUTPUT=FILE -DTIME=SECONDS -P WindowsZip.cmake
+# Packs the portable zip from an installed folder, whose files all have the commit's time: in
+# the order of their names, so that a commit's zip is the same bytes whenever and wherever it
+# is made.
+#   cmake -DFOLDER=DIR -DOUTPUT=FILE -P WindowsZip.cmake
 # DIR's own name is the zip's top folder.
 get_filename_component(_parent ${FOLDER} DIRECTORY)
-get_filename_component(_top ${FOLDER} NAME)
 file(GLOB_RECURSE _files RELATIVE ${_parent} ${FOLDER}/*)
 list(SORT _files)
 list(JOIN _files "\n" _list)
 file(WRITE ${OUTPUT}.files "${_list}\n")
 file(REMOVE ${OUTPUT})
-# tar's --mtime takes a date; TIMESTAMP gives SOURCE_DATE_EPOCH's.
-set(ENV{SOURCE_DATE_EPOCH} ${TIME})
-string(TIMESTAMP _time "%Y-%m-%d %H:%M:%S UTC" UTC)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUTPUT} --format=zip "--mtime=${_time}"
-                        --files-from=${OUTPUT}.files
+# Info-ZIP's zip without the extra fields (-X), which would carry each file's change time and
+# owner; its DOS times are UTC here, and without folder entries (-D).
+find_program(_zip zip REQUIRED)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${_zip} -q -X -D ${OUTPUT} -@
+                INPUT_FILE ${OUTPUT}.files
                 WORKING_DIRECTORY ${_parent} COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE ${OUTPUT}.files)

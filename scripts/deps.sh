@@ -8,9 +8,10 @@ HEADLESS_PACKAGES="xvfb openbox x11-utils imagemagick"
 ORCA_PACKAGES="orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
 # The Windows program: MinGW-w64, what builds Qt for it from Debian's source, Wine, NSIS;
 # icoutils packs the program's icon (icotool) and lets the tests read an exe's resources
-# (wrestool), ImageMagick turns the largest picture into the 32-bit PNG the icon stores.
+# (wrestool), ImageMagick turns the largest picture into the 32-bit PNG the icon stores;
+# osslsigncode signs the programs (scripts/sign-windows.sh) and openssl makes the test's certificate.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 ninja-build dpkg-dev xz-utils patch wine64 nsis
-    icoutils imagemagick zip unzip xvfb openbox"
+    icoutils imagemagick zip unzip xvfb openbox osslsigncode openssl"
 TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
     lintian appstream groff-base man-db icewm wmctrl"
 # The desktops of the desktop matrix (scripts/desktops.sh), beyond the test packages; not ./test's.
