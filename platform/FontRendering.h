@@ -1,7 +1,8 @@
 #pragma once
 
 // How the system draws text, where it decides which installed face stands in for a family the
-// windows name: a function of the system alone, the same for every window (no double needed).
+// windows name. A constant of the system it is built for, which no double replaces: each
+// build's unit tests measure the text with it as it is (tst_formzorvik).
 namespace FontRendering {
 
 // Whether a bold the face has no bold of its own for is drawn a pixel wider per glyph, as
