@@ -62,15 +62,17 @@ class ReproducibleTest(unittest.TestCase):
                 self.assertEqual(pe_time_stamp(self.zip.read(info)), self.epoch)
 
     def test_every_entry_has_the_commit_time(self):
-        # The DOS time every entry has, in two seconds' steps, is UTC here (the zip is packed so,
-        # whatever the machine's zone); where the entry also has the extended field, that is exact.
-        utc = datetime.datetime.fromtimestamp(self.epoch - self.epoch % 2, datetime.timezone.utc).timetuple()[:6]
+        # The DOS time every entry has, in two seconds' steps (an odd second goes either way, as
+        # the packer rounds), is UTC here (the zip is packed so, whatever the machine's zone);
+        # where the entry also has the extended field, that is exact.
+        steps = {self.epoch - self.epoch % 2, self.epoch + self.epoch % 2}
+        utc = {datetime.datetime.fromtimestamp(t, datetime.timezone.utc).timetuple()[:6] for t in steps}
         for info in self.zip.infolist():
             with self.subTest(entry=info.filename):
                 exact = extended_mtime(info.extra)
                 if exact is not None:
                     self.assertEqual(exact, self.epoch)
-                self.assertEqual(info.date_time, utc)
+                self.assertIn(info.date_time, utc)
 
     def test_the_entries_are_in_order(self):
         names = [i.filename for i in self.zip.infolist()]
