@@ -24,7 +24,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from test_resources import ProgramFileChecks  # noqa: E402
-from wine_harness import SETUP, WINE, WINEPREFIX, WineTestCase, harness, main, registry, wait_until, wine, wine_env  # noqa: E402
+from wine_harness import SETUP, WINE, WINE_HOME, WINEPREFIX, WineTestCase, harness, main, registry, wait_until, wine, wine_env  # noqa: E402
 from harness import FRAMED_SIZE, PLATE, TWIPS_PER_PIXEL  # noqa: E402
 
 VERSION = os.environ.get("VIRELTA_VERSION", "")
@@ -243,6 +243,12 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
 
     def test_desktop_shortcut_is_chosen_kept_and_removed(self):
         self.install("/DESKTOP=1")
+        # Wine's menu builder is off: the shortcuts make no menu entries, icons or launchers in
+        # the home Wine runs in (which the prefix's Desktop is a link into).
+        made = [os.path.relpath(os.path.join(folder, name), WINE_HOME)
+                for folder, _, names in os.walk(WINE_HOME) for name in names
+                if not name.endswith(".lnk")]
+        self.assertEqual(made, [], "Wine's menu builder ran")
         shortcut = shortcut_strings(desktop_shortcut())
         self.assertTrue(shortcut.get("icon", "").lower().endswith("\\virelta.exe"), shortcut)
         self.install()
