@@ -1,5 +1,7 @@
 #include "app/JapaneseUi.h"
 
+#include "platform/FontRendering.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
@@ -11,8 +13,9 @@ namespace JapaneseUi {
 
 namespace {
 
-// Windows' newer Japanese faces. The MS families and Meiryo come only with its Japanese fonts
-// feature; Yu Gothic comes with Windows 10/11 in every language, so the text is never boxes.
+// Windows' newer Japanese faces. The MS families, Yu Mincho and Meiryo come only with its
+// Japanese fonts feature; Yu Gothic comes with Windows 10/11 in every language, so the text is
+// never boxes.
 const QStringList windowsMincho = {QStringLiteral("Yu Mincho")};
 const QStringList windowsGothic = {QStringLiteral("Yu Gothic"), QStringLiteral("Meiryo"), QStringLiteral("MS Gothic")};
 } // namespace
@@ -20,12 +23,17 @@ const QStringList windowsGothic = {QStringLiteral("Yu Gothic"), QStringLiteral("
 void installFontSubstitutes()
 {
     // The families the windows name, mapped to faces that exist on the desktop: the families
-    // themselves where they are installed, Windows' newer Japanese faces, IPA fonts on Linux.
+    // themselves where they are installed, Windows' newer Japanese faces, IPA fonts on Linux
+    // (and under Wine, which offers the host's). The bold time in ＭＳ 明朝 is as wide as
+    // IPAPMincho's where a made-up bold keeps the glyphs' advance, and as the fixed-pitch
+    // IPAMincho's where it widens each glyph, as GDI's does; IPAPMincho's would overfill the
+    // time's panel there.
+    const QStringList ipaMincho = FontRendering::syntheticBoldWidensGlyphs()
+        ? QStringList{QStringLiteral("IPAMincho")}
+        : QStringList{QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")};
     QFont::insertSubstitutions(minchoFamily,
-                               QStringList{QStringLiteral("MS Mincho")} + windowsMincho
-                                   + QStringList{QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
-                                                 QStringLiteral("Noto Serif CJK JP")}
-                                   + windowsGothic);
+                               QStringList{QStringLiteral("MS Mincho")} + windowsMincho + ipaMincho
+                                   + QStringList{QStringLiteral("Noto Serif CJK JP")} + windowsGothic);
     QFont::insertSubstitutions(proportionalMinchoFamily,
                                QStringList{QStringLiteral("MS PMincho")} + windowsMincho
                                    + QStringList{QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),

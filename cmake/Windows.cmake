@@ -1,5 +1,5 @@
 # The Windows program: a folder with virelta.exe, HELP.Dat beside it and the Qt and MinGW
-# libraries it loads, packed as a portable zip (CPack) and as an installer of our own
+# libraries it loads, packed as a portable zip (the zip target) and as an installer of our own
 # (cmake/WindowsInstaller.cmake), with its icon, version information and manifest
 # (cmake/WindowsResources.cmake). Also the wrapper that runs the cross-built programs under
 # Wine, which CTest uses for the unit tests.
@@ -39,12 +39,20 @@ list(REMOVE_DUPLICATES VIRELTA_RUNTIME_DIRS)
 set(VIRELTA_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine's 64-bit loader")
 set(VIRELTA_WINESERVER /usr/lib/wine/wineserver CACHE FILEPATH "Wine's server")
 set(VIRELTA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "The Wine prefix the tests run in")
+# Wine links the prefix's Desktop, Documents and the like into HOME, and would write menu
+# entries and icons into HOME's .local: every Wine run of the build gets a home of its own.
+set(VIRELTA_WINE_HOME ${CMAKE_BINARY_DIR}/wine-home)
+set(VIRELTA_WINEDLLOVERRIDES "mscoree=;mshtml=;winemenubuilder.exe=d")
 list(JOIN VIRELTA_RUNTIME_DIRS ";" _runtime_path)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wine-run @ONLY CONTENT [[#!/bin/sh
 # Runs a program of this build under Wine, in this build's prefix, with Qt's and MinGW's
-# libraries on the search path. Wine never offers to install Mono or Gecko.
+# libraries on the search path, in the build's own home. Wine never offers to install Mono or
+# Gecko, and its menu builder stays off.
 export WINEPREFIX="${WINEPREFIX:-@VIRELTA_WINEPREFIX@}"
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEDLLOVERRIDES="@VIRELTA_WINEDLLOVERRIDES@"
+export HOME="@VIRELTA_WINE_HOME@"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+mkdir -p "$HOME"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEPATH="@VIRELTA_QT_BIN@;@_runtime_path@"
 # Wine keeps QT_* variables of the host from its programs and passes WINEQT_* on as QT_*.
@@ -61,6 +69,10 @@ exec "@CMAKE_BINARY_DIR@/wine-run" "@CMAKE_BINARY_DIR@/virelta.exe" "$@"
 ]])
 file(CHMOD ${CMAKE_BINARY_DIR}/virelta-wine PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The linker's map of what it took into the program, which the notices' test reads.
+set(VIRELTA_LINK_MAP ${CMAKE_BINARY_DIR}/virelta.map)
+target_link_options(virelta PRIVATE "LINKER:-Map=${VIRELTA_LINK_MAP}")
+
 # The installed folder is the portable one: everything beside virelta.exe, the plugins in the
 # subfolders where Qt looks beside the program.
 install(TARGETS virelta RUNTIME DESTINATION .)
@@ -70,8 +82,11 @@ install(FILES ${VIRELTA_QT_BIN}/Qt6Core.dll ${VIRELTA_QT_BIN}/Qt6Gui.dll ${VIREL
         DESTINATION .)
 install(FILES ${VIRELTA_QT_PREFIX}/plugins/platforms/qwindows.dll DESTINATION platforms)
 install(FILES ${VIRELTA_QT_PREFIX}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
-# Neither Qt's release libraries nor MinGW's runtime come stripped.
+# Neither Qt's release libraries nor MinGW's runtime come stripped. strip stamps the PE header
+# with the time, or with SOURCE_DATE_EPOCH when given: the commit's, as every file's time, so
+# that the zip and the installer of a commit are the same bytes whenever they are made.
 install(CODE "
+    set(ENV{SOURCE_DATE_EPOCH} ${VIRELTA_SOURCE_DATE_EPOCH})
     file(GLOB_RECURSE _binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
     foreach(_binary \${_binaries})
         execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${_binary}\" RESULT_VARIABLE _rc)
@@ -79,13 +94,32 @@ install(CODE "
             message(FATAL_ERROR \"strip failed on \${_binary}\")
         endif()
     endforeach()
+    # Signed with the publisher's certificate when one is given (scripts/sign-windows.sh).
+    execute_process(COMMAND \"${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh\"
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/virelta.exe\" COMMAND_ERROR_IS_FATAL ANY)
 ")
 
-set(CPACK_PACKAGE_NAME virelta)
-set(CPACK_PACKAGE_FILE_NAME virelta-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-win64)
-set(CPACK_GENERATOR ZIP)
-include(CPack)
+# The portable zip, virelta-X.Y-win64.zip: `cmake --build build-windows --target zip`. What
+# `cmake --install` puts in a folder of that name, packed in a fixed order (cmake/WindowsZip.cmake).
+set(VIRELTA_ZIP_NAME virelta-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-win64)
+set(VIRELTA_ZIP ${CMAKE_BINARY_DIR}/${VIRELTA_ZIP_NAME}.zip)
+set(_zip_stage ${CMAKE_BINARY_DIR}/zip/${VIRELTA_ZIP_NAME})
+add_custom_command(OUTPUT ${VIRELTA_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${_zip_stage}
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${_zip_stage}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${_zip_stage} -DOUTPUT=${VIRELTA_ZIP} -P ${PROJECT_SOURCE_DIR}/cmake/WindowsZip.cmake
+    DEPENDS virelta ${PROJECT_SOURCE_DIR}/cmake/WindowsZip.cmake ${PROJECT_SOURCE_DIR}/resources/HELP.Dat
+            ${CMAKE_BINARY_DIR}/LICENSE.txt ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
+    COMMENT "Packing ${VIRELTA_ZIP_NAME}.zip"
+    VERBATIM)
+add_custom_target(zip DEPENDS ${VIRELTA_ZIP})
 
 include(cmake/WindowsNotices.cmake)
 include(cmake/WindowsResources.cmake)
 include(cmake/WindowsInstaller.cmake)
+
+# Last: every installed file and folder with the one time.
+install(CODE "
+    file(GLOB_RECURSE _installed LIST_DIRECTORIES true \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*\")
+    execute_process(COMMAND touch -h -d @${VIRELTA_SOURCE_DATE_EPOCH} \${_installed} COMMAND_ERROR_IS_FATAL ANY)
+")

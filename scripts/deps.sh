@@ -8,9 +8,10 @@ HEADLESS_PACKAGES="xvfb openbox x11-utils imagemagick"
 ORCA_PACKAGES="orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
 # The Windows program: MinGW-w64, what builds Qt for it from Debian's source, Wine, NSIS;
 # icoutils packs the program's icon (icotool) and lets the tests read an exe's resources
-# (wrestool), ImageMagick turns the largest picture into the 32-bit PNG the icon stores.
+# (wrestool), ImageMagick turns the largest picture into the 32-bit PNG the icon stores;
+# osslsigncode signs the programs (scripts/sign-windows.sh) and openssl makes the test's certificate.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 ninja-build dpkg-dev xz-utils patch wine64 nsis
-    icoutils imagemagick zip unzip xvfb openbox"
+    icoutils imagemagick zip unzip xvfb openbox osslsigncode openssl"
 # xterm: the desktop checks' cover window (tests/e2e/test_desktop.py).
 TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
     lintian appstream groff-base man-db icewm wmctrl xterm stumpwm sbcl spectrwm lwm pekwm blackbox matchbox-window-manager xmonad
@@ -29,11 +30,12 @@ FLAKE_HUNT_PACKAGES="stress-ng"
 APT_LOCK_TIMEOUT=300
 
 # apt-get update, waiting for another one to finish: apt waits for dpkg's lock when told to
-# (DPkg::Lock::Timeout), but not for the package lists' lock that update takes.
+# (DPkg::Lock::Timeout), but not for the package lists' lock that update takes. Its message is
+# read, so it speaks English whatever the user's language.
 apt_update_waiting() {
     local err waited=0
     err=$(mktemp)
-    until apt-get -o DPkg::Lock::Timeout="$APT_LOCK_TIMEOUT" update -qq 2>"$err"; do
+    until LC_ALL=C LANGUAGE= apt-get -o DPkg::Lock::Timeout="$APT_LOCK_TIMEOUT" update -qq 2>"$err"; do
         if ! grep -q "Could not get lock" "$err" || [ "$waited" -ge "$APT_LOCK_TIMEOUT" ]; then
             cat "$err" >&2
             rm -f "$err"
@@ -66,8 +68,18 @@ ensure_packages() {
     fi
 }
 
+# The time the builds put where a time goes (rcc's resources, strip's PE headers, the packages'
+# files): the commit's, so that a commit built again gives the same bytes.
+use_commit_time() {
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+        export SOURCE_DATE_EPOCH
+    fi
+}
+
 configure_and_build() {
     local dir="$1"; shift
+    use_commit_time
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$dir" -j"$(nproc)"
 }

@@ -6,16 +6,21 @@
 
 WINDOWS_BUILD=build-windows
 WINE=/usr/lib/wine/wine64
+# Wine links the prefix's Desktop and the like into HOME and its menu builder writes into HOME's
+# .local: Wine runs here in a home of the build's own (as cmake/Windows.cmake's wine-run does).
+WINE_HOME="$PWD/$WINDOWS_BUILD/wine-home"
+WINE_OVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 
 build_windows() {
     ensure_packages $BUILD_PACKAGES $WINDOWS_PACKAGES
     local qt
     qt=$(QT_WIN_JOBS="${QT_WIN_JOBS:-}" scripts/build-qt-windows.sh | tail -n1)
+    use_commit_time
     cmake -S . -B "$WINDOWS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DVIRELTA_QT_WINDOWS="$qt" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
     cmake --build "$WINDOWS_BUILD" -j"$(nproc)"
-    (cd "$WINDOWS_BUILD" && cpack -G ZIP >/dev/null)
+    cmake --build "$WINDOWS_BUILD" --target zip
     cmake --build "$WINDOWS_BUILD" --target installer
     echo "Windows program: $WINDOWS_BUILD/virelta.exe; packages:"
     ls -l "$WINDOWS_BUILD"/virelta-*-win64.zip "$WINDOWS_BUILD"/virelta-*-win64-setup.exe
@@ -26,9 +31,11 @@ fresh_wine_prefix() {
     local prefix="${1:-$PWD/$WINDOWS_BUILD/wineprefix}"
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
     rm -rf "$prefix"
-    WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree=;mshtml=" WINEDEBUG=-all DISPLAY= \
+    mkdir -p "$WINE_HOME"
+    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="$WINE_HOME" \
+        WINEPREFIX="$prefix" WINEDLLOVERRIDES="$WINE_OVERRIDES" WINEDEBUG=-all DISPLAY= \
         "$WINE" wineboot --init >/dev/null 2>&1
-    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+    HOME="$WINE_HOME" WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
 }
 
 # Wine needs an X display for any window, even Qt's hidden ones and the offscreen platform's.

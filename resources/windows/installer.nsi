@@ -66,22 +66,35 @@ Var ClosedRunning
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${VIRELTA_WELCOME_BITMAP}"
 !define MUI_ABORTWARNING
 
+; Modern UI gives each page of its own the caption " ", which NSIS adds to the window's title:
+; each such page puts the title back as it is ("Virelta Setup", not "Virelta Setup ").
 !define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW DirectoryShow
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "$(StartNow)"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_FINISH
+
+; Nor does the title change when the files are in: Modern UI's " " for that state, in place of
+; NSIS's ": Completed", is replaced by an empty variable (an empty text would mean the default).
+Var NoSubCaption
+SubCaption 4 "$NoSubCaption"
+UninstallSubCaption 2 "$NoSubCaption"
 
 ; The uninstaller's parts only in the pass that writes it: makensis warns of an uninstaller
 ; that nothing writes.
 !ifdef VIRELTA_UNINSTALLER_PASS
     ; An uninstall frees space rather than taking it: no "Space required: 0.0 KB" line.
-    !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.HideSpaceRequired
+    !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ComponentsShow
     !insertmacro MUI_UNPAGE_COMPONENTS
+    !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.SetTitle
     !insertmacro MUI_UNPAGE_INSTFILES
 !endif
 
@@ -97,6 +110,9 @@ LangString ProgramSection ${LANG_ENGLISH} "Virelta"
 LangString ProgramSection ${LANG_JAPANESE} "Virelta"
 LangString ProgramText ${LANG_ENGLISH} "The program, its help and a shortcut in the Start menu."
 LangString ProgramText ${LANG_JAPANESE} "プログラム本体とヘルプ、スタート メニューのショートカット。"
+; What the uninstall of the program takes away: every shortcut an install may have made.
+LangString UnProgramText ${LANG_ENGLISH} "The program, its help, its shortcuts (Start menu, start at sign-in, desktop) and its entry in Apps."
+LangString UnProgramText ${LANG_JAPANESE} "プログラム本体とヘルプ、ショートカット (スタート メニュー、サインイン時の起動、デスクトップ)、アプリの一覧の項目。"
 LangString StartupSection ${LANG_ENGLISH} "Start at sign-in"
 LangString StartupSection ${LANG_JAPANESE} "サインイン時に起動"
 LangString StartupText ${LANG_ENGLISH} "Starts Virelta each time you sign in to Windows, from a shortcut in your Startup folder."
@@ -202,6 +218,34 @@ FunctionEnd
     !insertmacro CLOSE_RUNNING_COPIES "un."
 !endif
 
+Function SetTitle
+    SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^SetupCaption)"
+FunctionEnd
+
+; NSIS gives the folder it reads from InstallDirRegKey a trailing backslash, which the folder
+; page shows and "$INSTDIR\${PROGRAM}" doubles; a drive's root keeps its own.
+Function DropTrailingBackslash
+    Push $0
+    Push $1
+    StrCpy $0 $INSTDIR 1 -1
+    StrLen $1 $INSTDIR
+    ${If} $0 == "\"
+    ${AndIf} $1 > 3
+        StrCpy $INSTDIR $INSTDIR -1
+    ${EndIf}
+    Pop $1
+    Pop $0
+FunctionEnd
+
+Function DirectoryShow
+    Call SetTitle
+    Call DropTrailingBackslash
+    FindWindow $0 "#32770" "" $HWNDPARENT
+    ; IDC_DIR, the folder page's field
+    GetDlgItem $1 $0 1019
+    SendMessage $1 ${WM_SETTEXT} 0 "STR:$INSTDIR"
+FunctionEnd
+
 Function StartProgram
     ; The shortcuts start it in its own folder too.
     SetOutPath "$INSTDIR"
@@ -291,6 +335,8 @@ Function .onInit
     Quit
 !endif
     StrCpy $ClosedRunning 0
+    StrCpy $NoSubCaption ""
+    Call DropTrailingBackslash
     SetShellVarContext current
     ${GetParameters} $R0
     !insertmacro CHOOSE_SHORTCUT ${StartupSection} "$SMSTARTUP\${SHORTCUT}" "/STARTUP="
@@ -316,18 +362,24 @@ Section /o "un.$(SettingsSection)" UnSettingsSection
 SectionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
-    !insertmacro MUI_DESCRIPTION_TEXT ${UnProgramSection} "$(ProgramText)"
+    !insertmacro MUI_DESCRIPTION_TEXT ${UnProgramSection} "$(UnProgramText)"
     !insertmacro MUI_DESCRIPTION_TEXT ${UnSettingsSection} "$(SettingsText)"
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 
-Function un.HideSpaceRequired
+Function un.ComponentsShow
+    Call un.SetTitle
     FindWindow $0 "#32770" "" $HWNDPARENT
     ; IDC_SPACEREQUIRED of NSIS's components page
     GetDlgItem $1 $0 1023
     ShowWindow $1 ${SW_HIDE}
 FunctionEnd
 
+Function un.SetTitle
+    SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^UninstallCaption)"
+FunctionEnd
+
 Function un.onInit
+    StrCpy $NoSubCaption ""
     SetShellVarContext current
     ${GetParameters} $R0
     ClearErrors

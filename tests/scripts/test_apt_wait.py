@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """ensure_packages' apt-get update (scripts/deps.sh) waits while another apt-get holds the
 package lists, as a ./test and a ./run started together make it, and fails at once for any
-other fault. apt is pointed at lists and a cache of the test's own (APT_CONFIG), so the
-machine's are neither read nor locked; the lock is taken the way apt takes it.
+other fault, whatever language apt speaks. apt is pointed at lists and a cache of the test's
+own (APT_CONFIG), so the machine's are neither read nor locked; the lock is taken the way apt
+takes it.
 """
 
 import fcntl
@@ -17,6 +18,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 DEPS = os.path.join(ROOT, "scripts", "deps.sh")
 TIMEOUT = 60
 WAITING = "Waiting for another apt-get to finish"
+# The user's language, as ./test may be started in any: apt has translations of its messages
+# into these.
+LANGUAGES = ("", "de", "zh_CN")
 
 
 class AptWaitTest(unittest.TestCase):
@@ -37,28 +41,35 @@ class AptWaitTest(unittest.TestCase):
                     % (self.dir, self.dir, self.sources, self.dir))
         self.err = os.path.join(self.dir, "stderr")
 
-    def update(self):
+    def update(self, language=""):
+        env = dict(os.environ, APT_CONFIG=self.config)
+        env.pop("LC_ALL", None)
+        env.pop("LC_MESSAGES", None)
+        if language:
+            # gettext heeds LANGUAGE in any locale but C itself.
+            env.update(LANGUAGE=language, LANG="C.UTF-8")
         with open(self.err, "w") as err:
             return subprocess.Popen(["bash", "-c", '. "$1"; apt_update_waiting', "bash", DEPS],
-                                    env=dict(os.environ, APT_CONFIG=self.config),
-                                    stdout=subprocess.DEVNULL, stderr=err)
+                                    env=env, stdout=subprocess.DEVNULL, stderr=err)
 
     def errors(self):
         with open(self.err) as f:
             return f.read()
 
     def test_waits_for_the_lists_lock_and_then_updates(self):
-        lock = os.open(os.path.join(self.dir, "lists", "lock"), os.O_RDWR | os.O_CREAT)
-        fcntl.lockf(lock, fcntl.LOCK_EX)
-        update = self.update()
-        deadline = time.monotonic() + TIMEOUT
-        while WAITING not in self.errors() and update.poll() is None:
-            self.assertLess(time.monotonic(), deadline, "apt-get update neither waits nor ends")
-            time.sleep(0.1)
-        self.assertIsNone(update.poll(), "apt-get update ended while the lists were locked: "
-                          + self.errors())
-        os.close(lock)
-        self.assertEqual(update.wait(timeout=TIMEOUT), 0, self.errors())
+        for language in LANGUAGES:
+            with self.subTest(language=language or "unset"):
+                lock = os.open(os.path.join(self.dir, "lists", "lock"), os.O_RDWR | os.O_CREAT)
+                fcntl.lockf(lock, fcntl.LOCK_EX)
+                update = self.update(language)
+                deadline = time.monotonic() + TIMEOUT
+                while WAITING not in self.errors() and update.poll() is None:
+                    self.assertLess(time.monotonic(), deadline, "apt-get update neither waits nor ends")
+                    time.sleep(0.1)
+                self.assertIsNone(update.poll(), "apt-get update ended while the lists were locked: "
+                                  + self.errors())
+                os.close(lock)
+                self.assertEqual(update.wait(timeout=TIMEOUT), 0, self.errors())
 
     def test_another_fault_fails_at_once(self):
         with open(self.sources, "w") as f:

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QWindow>
 #include <QtTest>
 
@@ -32,12 +33,19 @@ private Q_SLOTS:
     void refreshFollowsTheTickCounter();
     void largeUptimeFont_data();
     void largeUptimeFont();
+    void uptimeTextFitsItsPanel_data();
+    void uptimeTextFitsItsPanel();
     void dragFollowsThePointerWithoutWindowManager();
     void timeIsReadableByScreenReaders();
 
 private:
     FormFixture *f = nullptr;
 };
+
+namespace {
+// The family the uptime text asks for.
+const QString uptimeFamily = QStringLiteral("ＭＳ 明朝");
+} // namespace
 
 void tst_FormZorvik::initTestCase()
 {
@@ -351,6 +359,56 @@ void tst_FormZorvik::largeUptimeFont()
     const qint64 reads = f->tp.tick.reads;
     QTRY_VERIFY(f->tp.tick.reads > reads);
     QCOMPARE(f->label("Label2")->font().pointSizeF(), afterRefresh);
+}
+
+void tst_FormZorvik::uptimeTextFitsItsPanel_data()
+{
+    QTest::addColumn<quint32>("tick");
+    QTest::addColumn<QString>("family");
+
+    const quint32 twoDigitHours = (99 * 3600 + 59 * 60 + 59) * 1000u;
+    QTest::newRow("two-digit hours") << twoDigitHours << QString();
+    QTest::newRow("1000 hours, in the smaller font") << 3600000000u << QString();
+    // Each face the family falls back to that this system has, as on a system without the
+    // ones before it.
+    const QStringList installed = QFontDatabase::families();
+    // Qt keeps the substitutes in lower case.
+    for (const QString &substitute : QFont::substitutes(uptimeFamily)) {
+        for (const QString &family : installed) {
+            if (family.compare(substitute, Qt::CaseInsensitive) == 0)
+                QTest::newRow(qPrintable(family)) << twoDigitHours << family;
+        }
+    }
+}
+
+// Whatever face the system gives for the family the time asks for (the IPA faces on Linux and
+// under Wine, Windows' own with or without its Japanese fonts), the time keeps a margin on
+// each side of its panel.
+void tst_FormZorvik::uptimeTextFitsItsPanel()
+{
+    QFETCH(quint32, tick);
+    QFETCH(QString, family);
+    // The margin the time keeps on each side of its panel, in pixels.
+    constexpr qreal panelMargin = 5;
+    if (QFontDatabase::families().isEmpty())
+        QSKIP("this platform has no fonts (the offscreen one on Windows): the Windows build runs this on its own");
+
+    f->tp.tick.now = tick;
+    f->start();
+    QTimer *refresh = f->timerWithInterval(UptimeClock::refreshIntervalMs);
+    refresh->setInterval(5);
+    const qint64 reads = f->tp.tick.reads;
+    QTRY_VERIFY(f->tp.tick.reads > reads);
+    QLabel *label = f->label("Label2");
+    QFont font = label->font();
+    if (!family.isEmpty())
+        font.setFamilies({family});
+    const qreal width = QFontMetricsF(font).horizontalAdvance(label->text());
+    const QString face = QFontInfo(font).family();
+    qInfo("%s in %s at %g pt: %.1f px of %d", qUtf8Printable(label->text()), qUtf8Printable(face),
+          font.pointSizeF(), width, label->width());
+    QVERIFY2(width <= label->width() - 2 * panelMargin,
+             qPrintable(QStringLiteral("%1 px in %2, the panel is %3 px").arg(width).arg(face).arg(label->width())));
 }
 
 void tst_FormZorvik::dragFollowsThePointerWithoutWindowManager()

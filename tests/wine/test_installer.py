@@ -14,6 +14,7 @@ from LANG, where Windows has the user's display-language setting.
 
 import datetime
 import getpass
+import json
 import os
 import struct
 import subprocess
@@ -23,10 +24,13 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from test_resources import ProgramFileChecks  # noqa: E402
-from wine_harness import SETUP, WINE, WINEPREFIX, WineTestCase, harness, main, registry, wait_until, wine, wine_env  # noqa: E402
+from wine_harness import SETUP, WINE, WINE_HOME, WINEPREFIX, WineTestCase, harness, main, registry, wait_until, wine, wine_env  # noqa: E402
 from harness import FRAMED_SIZE, PLATE, TWIPS_PER_PIXEL  # noqa: E402
 
 VERSION = os.environ.get("VIRELTA_VERSION", "")
+DIALOG_TEXTS = os.environ.get("VIRELTA_DIALOG_TEXTS")
+# NSIS's folder page: the field with the folder.
+FOLDER_FIELD_ID = 1019
 HELP_DAT = os.environ.get("VIRELTA_HELP_DAT")
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Virelta"
 SETTINGS_ROOT = r"HKCU\Software\WIN_ZORVIK"
@@ -239,6 +243,12 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
 
     def test_desktop_shortcut_is_chosen_kept_and_removed(self):
         self.install("/DESKTOP=1")
+        # Wine's menu builder is off: the shortcuts make no menu entries, icons or launchers in
+        # the home Wine runs in (which the prefix's Desktop is a link into).
+        made = [os.path.relpath(os.path.join(folder, name), WINE_HOME)
+                for folder, _, names in os.walk(WINE_HOME) for name in names
+                if not name.endswith(".lnk")]
+        self.assertEqual(made, [], "Wine's menu builder ran")
         shortcut = shortcut_strings(desktop_shortcut())
         self.assertTrue(shortcut.get("icon", "").lower().endswith("\\virelta.exe"), shortcut)
         self.install()
@@ -301,6 +311,9 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
         for step in ("components", "folder"):
             self.display.keys("Return")
             shown = self.settled_page(page, "upgrade-" + step, unlike=shown)
+        # The folder it offers is the installed one as the user would type it: no "\" after it.
+        self.assertEqual(self.folder_field(env, "Virelta Setup"),
+                         "C:\\users\\%s\\AppData\\Local\\Programs\\Virelta" % getpass.getuser())
         self.display.keys("Return")
         self.assertEqual(run.wait_exit(timeout=30), 0, "the running copy did not end normally")
         self.assert_saved({"TEVO_Left": str(placed[0] * TWIPS_PER_PIXEL),
@@ -318,6 +331,17 @@ class InstallerTest(ProgramFileChecks, WineTestCase):
         wait_until(lambda: self.display.geometry(again) == placed, timeout=10,
                    message="started again at %s, not at %s" % (self.display.geometry(again), placed))
         self.assertFalse(os.path.exists(startup_shortcut()), "start at sign-in was left off")
+
+    def folder_field(self, env, title):
+        """The text of the folder page's field, read from the installer's window."""
+        if not DIALOG_TEXTS:
+            self.skipTest("fixtures/dialog_texts.exe is not built")
+        out = subprocess.run([WINE, DIALOG_TEXTS, title.encode().hex(), "MS Shell Dlg".encode().hex(), "8"],
+                             env=env, capture_output=True, timeout=60, check=True)
+        fields = [r["text"] for r in map(json.loads, out.stdout.decode("utf-8").splitlines()[1:])
+                  if r["id"] == FOLDER_FIELD_ID and r["visible"]]
+        self.assertEqual(len(fields), 1, "no folder field on the folder page")
+        return fields[0]
 
     def settled_page(self, window, name, unlike=None, like=None):
         """The installer's page, as a picture, once it has stopped changing and is not the page

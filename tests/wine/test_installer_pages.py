@@ -29,9 +29,9 @@ NSIS_DEFAULT_FONT = ("MS Shell Dlg", 8)
 DPI_KEY = r"HKCU\Control Panel\Desktop"
 LANGUAGES = {
     "ja": {"locale": "ja_JP.UTF-8", "nlf": "Japanese.nlf", "setup": "Virelta セットアップ",
-           "uninstall": "Virelta アンインストール"},
+           "uninstall": "Virelta アンインストール", "shortcuts": ("スタート メニュー", "サインイン", "デスクトップ")},
     "en": {"locale": "en_US.UTF-8", "nlf": "English.nlf", "setup": "Virelta Setup",
-           "uninstall": "Virelta Uninstall"},
+           "uninstall": "Virelta Uninstall", "shortcuts": ("Start menu", "sign-in", "desktop")},
 }
 SCALES = {100: 96, 150: 144}
 # NSIS's dialog items: the components page's tree and description, the branding line.
@@ -190,7 +190,11 @@ class InstallerPagesTest(WineTestCase):
             if not same or image.is_flat() or (unlike is not None and image.data == unlike.data):
                 return None
             page = self.read(title, font, self.language)
-            return (image, page) if page and want(page) else None
+            if not page or not want(page):
+                return None
+            # The whole title, as the window's frame shows it: nothing after it.
+            self.titles[shot] = self.display.prop(wid, "_NET_WM_NAME")
+            return image, page
         return wait_until(still, timeout=PAGE_TIMEOUT, interval=0.2, message="the page did not settle: see " + path)
 
     def hover_components(self, wid, title, font, name, faults, descriptions):
@@ -221,6 +225,7 @@ class InstallerPagesTest(WineTestCase):
         self.set_scale(percent)
         prefix = "installer-pages-%s-%d-" % (language_name, percent)
         faults, descriptions = [], []
+        self.titles = {}
 
         def check(name, page):
             faults.extend("%s: %s" % (name, f) for f in page.faults())
@@ -292,8 +297,15 @@ class InstallerPagesTest(WineTestCase):
         self.display.keys("Return")
         wait_until(lambda: self.x_window(title) is None, timeout=30, message="the uninstaller did not end")
 
+        wrong_titles = {shot: name for shot, name in self.titles.items()
+                        if name not in ('"%s"' % language["setup"], '"%s"' % language["uninstall"])}
+        self.assertEqual(wrong_titles, {}, "pages whose window title is not the program's")
         self.assertEqual(faults, [], "\n".join(faults))
         self.assertEqual(len(descriptions), 5, descriptions)  # three components, two to uninstall
+        # The uninstaller's program part names each shortcut it removes, the optional ones too.
+        uninstall_program = descriptions[-1]
+        for word in language["shortcuts"]:
+            self.assertIn(word, uninstall_program)
 
     def test_japanese_at_100(self):
         self.pages("ja", 100)

@@ -20,6 +20,8 @@ from harness import wait_until  # noqa: E402
 WINE = os.environ.get("VIRELTA_WINE", "/usr/lib/wine/wine64")
 WINE_RUN = os.environ.get("VIRELTA_WINE_RUN")  # the build's wrapper: Qt's DLLs on WINEPATH
 WINEPREFIX = os.environ.get("VIRELTA_WINEPREFIX")
+WINE_HOME = os.environ.get("VIRELTA_WINE_HOME")
+WINEDLLOVERRIDES = os.environ.get("VIRELTA_WINEDLLOVERRIDES")
 EXE = os.environ.get("VIRELTA_EXE")
 ZIP = os.environ.get("VIRELTA_ZIP")
 SETUP = os.environ.get("VIRELTA_SETUP")
@@ -31,12 +33,15 @@ WINE_START_TIMEOUT = 30
 
 
 def wine_env(display_env):
-    """The environment for a Wine program on the display: the build's prefix, no Mono or
-    Gecko, no library path (the build's wrapper adds Qt's; the zip and the installer bring
-    their own)."""
+    """The environment for a Wine program on the display: the build's prefix and home (Wine
+    links the prefix's Desktop and the like into HOME), no Mono, Gecko or menu builder, no
+    library path (the build's wrapper adds Qt's; the zip and the installer bring their own)."""
     env = dict(display_env)
     env["WINEPREFIX"] = WINEPREFIX
-    env["WINEDLLOVERRIDES"] = "mscoree=;mshtml="
+    env["WINEDLLOVERRIDES"] = WINEDLLOVERRIDES
+    env["HOME"] = WINE_HOME
+    for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+        env.pop(name, None)
     env["WINEDEBUG"] = "-all"
     env.pop("WINEPATH", None)
     for name in list(env):
@@ -92,7 +97,8 @@ class WineTestCase(harness.GadgetTestCase):
 
     @classmethod
     def setUpClass(cls):
-        for name, value in (("VIRELTA_EXE", EXE), ("VIRELTA_WINEPREFIX", WINEPREFIX)):
+        for name, value in (("VIRELTA_EXE", EXE), ("VIRELTA_WINEPREFIX", WINEPREFIX),
+                            ("VIRELTA_WINE_HOME", WINE_HOME), ("VIRELTA_WINEDLLOVERRIDES", WINEDLLOVERRIDES)):
             if not value:
                 raise unittest.SkipTest("%s is not set: run through CTest in the Windows build" % name)
         if not os.access(WINE, os.X_OK):
@@ -100,6 +106,7 @@ class WineTestCase(harness.GadgetTestCase):
         os.environ["VIRELTA"] = EXE  # for the base class's check that the program is built
         cls.program = EXE
         super().setUpClass()
+        os.makedirs(WINE_HOME, exist_ok=True)
         cls.wineserver_stop()
         cls.addClassCleanup(cls.wineserver_stop)
         if not os.path.isdir(os.path.join(WINEPREFIX, "drive_c")):
