@@ -53,7 +53,7 @@ class Desktop:
     XWayland window manager names `wm_name`. `session_bus`: the desktop wants a D-Bus session of
     its own."""
 
-    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, setup=None, home=False,
+    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, setup=None,
                  start_timeout=START_TIMEOUT, cache=False, keeps_last_client=False, why=None, env=None):
         self.label, self.wm_name, self.command, self.nested = label, wm_name, command, nested
         self.session_bus = session_bus
@@ -62,9 +62,11 @@ class Desktop:
         self.setup = setup
         # More of the window manager's environment; "{workdir}" as in the command.
         self.env = env or {}
-        # A home folder of the display's own: the window manager starts from Debian's defaults,
-        # as for a new user, whatever the user running the matrix keeps in theirs, and writes
-        # what it copies there on its first start (pekwm, fvwm3, notion) into the run's folder.
+        # A home folder of the display's own, for every X11 window manager: it starts from
+        # Debian's defaults, as for a new user, whatever the user running the tests keeps in
+        # theirs, and writes what it copies or records there (pekwm, fvwm3 and notion on a first
+        # start, fluxbox's ~/.fluxbox, Window Maker's ~/GNUstep, xfce4-panel's and dconf's
+        # ~/.config) into the run's folder, never into the user's.
         self.home = home
         self.start_timeout = start_timeout
         # A cache kept between runs, in the build folder: stumpwm compiles itself on its first
@@ -128,38 +130,37 @@ DESKTOPS = {
     "bspwm": Desktop("bspwm (X11)", "bspwm", ["bspwm", "-c", "{workdir}/bspwmrc"], setup=_bspwm_setup),
     "marco": Desktop("marco (X11)", "Metacity (Marco)", ["marco", "--replace", "--no-composite"], session_bus=True),
     "jwm": Desktop("JWM (X11)", "JWM", ["jwm"]),
-    "twm": Desktop("twm (X11)", None, ["twm"], home=True, why={
+    "twm": Desktop("twm (X11)", None, ["twm"], why={
         "test_on_top": "twm 1.0.10 knows no EWMH (no _NET_ atom anywhere in its src/) and has no state or "
                        "function that keeps a window above others (twm(1))"}),
-    "ctwm": Desktop("ctwm (X11)", "ctwm", ["ctwm"], home=True),
-    "lwm": Desktop("lwm (X11)", "lwm", ["lwm"], home=True, why={
+    "ctwm": Desktop("ctwm (X11)", "ctwm", ["ctwm"]),
+    "lwm": Desktop("lwm (X11)", "lwm", ["lwm"], why={
         "test_on_top": "lwm 1.2.4 interns no _NET_WM_STATE_ABOVE (ewmh.c, ewmh_init()), so its _NET_SUPPORTED "
                        "lacks it and ewmh_get_state() never sees the state"}),
-    "fvwm3": Desktop("fvwm3 (X11)", "FVWM", ["fvwm3"], home=True),
-    "pekwm": Desktop("pekwm (X11)", "pekwm", ["pekwm"], home=True),
-    "blackbox": Desktop("Blackbox (X11)", "Blackbox", ["blackbox"], home=True),
-    "metacity": Desktop("Metacity (X11)", "Metacity", ["metacity", "--replace", "--sm-disable"], session_bus=True,
-                        home=True),
+    "fvwm3": Desktop("fvwm3 (X11)", "FVWM", ["fvwm3"]),
+    "pekwm": Desktop("pekwm (X11)", "pekwm", ["pekwm"]),
+    "blackbox": Desktop("Blackbox (X11)", "Blackbox", ["blackbox"]),
+    "metacity": Desktop("Metacity (X11)", "Metacity", ["metacity", "--replace", "--sm-disable"], session_bus=True),
     # Muffin reads Cinnamon's settings, whose schemas must be installed (cinnamon-settings-daemon's
     # touchscreen one too), and has mutter's X11 switch.
     "muffin": Desktop("Muffin (X11)", "Mutter (Muffin)", ["muffin", "--x11", "--replace", "--sm-disable"],
-                      session_bus=True, home=True),
-    "matchbox": Desktop("matchbox (X11)", "matchbox", ["matchbox-window-manager"], home=True, why={
+                      session_bus=True),
+    "matchbox": Desktop("matchbox (X11)", "matchbox", ["matchbox-window-manager"], why={
         "test_on_top": "matchbox lists no _NET_WM_STATE_ABOVE (src/ewmh.c, set_supported()) and keeps only "
                        "dialogs above (src/dialog_client.c); other windows fill the screen one at a time"}),
-    "dwm": Desktop("dwm (X11)", "dwm", ["dwm"], home=True, why={
+    "dwm": Desktop("dwm (X11)", "dwm", ["dwm"], why={
         "test_on_top": "dwm 6.4 acts on no window state but _NET_WM_STATE_FULLSCREEN (dwm.c, clientmessage(); "
                        "setup() lists no other); floating windows stack as they are focused (restack())"}),
     # With Debian's xmonad alone (no xmonad.hs), the default configuration: no EWMH.
-    "xmonad": Desktop("xmonad (X11)", None, ["xmonad"], home=True, why={
+    "xmonad": Desktop("xmonad (X11)", None, ["xmonad"], why={
         "test_on_top": "xmonad 0.17's default configuration sets no EWMH at all (no _NET_SUPPORTED; the EWMH "
                        "hooks are in xmonad-contrib, XMonad.Hooks.EwmhDesktops); floating windows are kept "
                        "above tiled ones"}),
     # spectrwm empties no _NET_CLIENT_LIST (spectrwm.c, ewmh_update_client_list(): "if (count
     # == 0) continue;"), so its last window stays listed after it is gone.
-    "spectrwm": Desktop("spectrwm (X11)", "spectrwm", ["spectrwm"], home=True, keeps_last_client=True,
+    "spectrwm": Desktop("spectrwm (X11)", "spectrwm", ["spectrwm"], keeps_last_client=True,
                         setup=_spectrwm_setup, env={"XDG_CONFIG_HOME": "{workdir}/config"}),
-    "notion": Desktop("notion (X11)", "notion", ["notion"], home=True, why={
+    "notion": Desktop("notion (X11)", "notion", ["notion"], why={
         "test_on_top": "notion lists no _NET_WM_STATE_ABOVE; it tiles: frames fill the screen and show one "
                        "of their windows at a time (notion(1), DESCRIPTION)",
         "test_place_over_sessions": "notion puts every new window into a frame of its tiling, which fills "
@@ -167,7 +168,7 @@ DESKTOPS = {
         "test_drag": "notion tiles every window into a frame; a tiled window moves with its frame, by keys "
                      "(notion(1), DESCRIPTION)",
         "test_pin": "a notion frame shows one of its windows at a time (notion(1), DESCRIPTION)"}),
-    "stumpwm": Desktop("StumpWM (X11)", "stumpwm", ["stumpwm"], home=True, start_timeout=300, cache=True, why={
+    "stumpwm": Desktop("StumpWM (X11)", "stumpwm", ["stumpwm"], start_timeout=300, cache=True, why={
         "test_on_top": "StumpWM 22.11 lists no _NET_WM_STATE_ABOVE (primitives.lisp, +netwm-supported+); its "
                        "frames show one window at a time",
         "test_place_over_sessions": "StumpWM fits every window to its frame (tile-window.lisp, "
