@@ -53,7 +53,7 @@ class Desktop:
     XWayland window manager names `wm_name`. `session_bus`: the desktop wants a D-Bus session of
     its own."""
 
-    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, setup=None,
+    def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, setup=None, home=True,
                  start_timeout=START_TIMEOUT, cache=False, keeps_last_client=False, why=None, env=None):
         self.label, self.wm_name, self.command, self.nested = label, wm_name, command, nested
         self.session_bus = session_bus

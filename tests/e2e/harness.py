@@ -496,6 +496,23 @@ class Display:
         out = self.run(["xwininfo", "-children", "-id", str(wid)]).stdout
         return int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)
 
+    def reparenting_frame_corner(self, wid):
+        """The outer corner, on the root, of the window's ancestor that is a child of the root:
+        the frame a reparenting window manager put it in; None where none did."""
+        out = self.run(["xwininfo", "-root"]).stdout
+        root = int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
+        frame = wid
+        while True:
+            parent = self.parent(frame)
+            if parent in (root, 0):
+                break
+            frame = parent
+        if frame == wid:
+            return None
+        out = self.run(["xwininfo", "-id", str(frame)]).stdout
+        # A child of the root: its place relative to its parent is its outer corner on the root.
+        return tuple(int(re.search(r"Relative upper-left %s:\s*(-?\d+)" % axis, out).group(1)) for axis in "XY")
+
     def search(self, *criteria, viewable=True):
         """Ids of the (viewable) windows that meet every criterion (xdotool search terms)."""
         args = ["xdotool", "search", "--all"] + (["--onlyvisible"] if viewable else []) + list(criteria)

@@ -275,10 +275,15 @@ class DesktopTest(Covering, harness.GadgetTestCase):
 
     def frame_place(self, run):
         """Where the window stands as a place is given: its frame's corner, where the window
-        manager reports a frame, else the window's own."""
+        manager reports a frame or, reporting none, reparents the window into one (twm, lwm),
+        else the window's own. On a nested desktop the X windows around it are the
+        compositor's drawing, not a frame a move places."""
         x, y, _, _ = self.settled_geometry(run.wid)
-        left, _, top, _ = self.display.frame_extents(run.wid) or (0, 0, 0, 0)
-        return x - left, y - top
+        extents = self.display.frame_extents(run.wid)
+        if extents:
+            return x - extents[0], y - extents[2]
+        corner = None if self.display.desktop.nested else self.display.reparenting_frame_corner(run.wid)
+        return corner or (x, y)
 
     def test_holders_hidden(self):
         # The spare lamps and frame plates the look switches draw from stand outside the plate:
