@@ -48,6 +48,15 @@ bool FocusGivenBack::eventFilter(QObject *, QEvent *event)
     case QEvent::KeyPress:
         deleteLater();
         break;
+    case QEvent::Expose:
+        // A window manager that shows one window at a time where the focus is (notion's
+        // frames) hides the gadget again once the focus has gone back: seen only with the
+        // focus, it keeps it.
+        if (m_gaveBack && !m_window->isExposed()) {
+            takeFocusBack();
+            deleteLater();
+        }
+        break;
     default:
         break;
     }
@@ -67,6 +76,14 @@ void FocusGivenBack::takeFocusWhereStillCountedActive()
     if (focused || X11Connection::activeWindow(m_connection) != id)
         return;
     xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
+}
+
+void FocusGivenBack::takeFocusBack()
+{
+    X11Connection::sendToWindowManager(m_connection, xcb_window_t(m_window->winId()),
+                                       X11Connection::atom(m_connection, "_NET_ACTIVE_WINDOW"),
+                                       {fromPager, XCB_CURRENT_TIME, 0, 0, 0});
     xcb_flush(m_connection);
 }
 

@@ -23,6 +23,7 @@ protected:
 
 private:
     void giveBack();
+    void takeFocusBack();
     void takeFocusWhereStillCountedActive();
 
     xcb_connection_t *m_connection;
