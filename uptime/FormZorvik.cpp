@@ -8,7 +8,6 @@
 #include "controls/PanelLabel.h"
 #include "controls/PictureBox.h"
 #include "controls/TickerLabel.h"
-#include "controls/WidgetColour.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
 #include "platform/WindowActivation.h"
@@ -23,6 +22,7 @@
 #include "uptime/FrameColourChoice.h"
 #include "uptime/PinLamp.h"
 #include "uptime/StopGuard.h"
+#include "uptime/TimeColours.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -79,6 +79,7 @@ void FormZorvik::createControls()
     m_Image7 = controls.Image7;
     m_Label1 = controls.Label1;
     m_Label2 = controls.Label2;
+    m_colours = std::make_unique<TimeColours>(m_Label1, m_Label2);
     m_frameColour = std::make_unique<FrameColourChoice>(m_Image1);
     const Layouts::Controls looks{m_Image2, m_Image5, m_Label1, m_Label2};
     m_displayMode = std::make_unique<DisplayModeSwitch>(this, m_Image1, looks, m_clock);
@@ -170,8 +171,7 @@ void FormZorvik::restorePin()
 
 void FormZorvik::restoreColours()
 {
-    setPanelColour(m_settings.readColour(Key::TEVO_BackColor));
-    setTextColour(m_settings.readColour(Key::TEVO_ForeColor));
+    m_colours->restore(m_settings.readColour(Key::TEVO_BackColor), m_settings.readColour(Key::TEVO_ForeColor));
 }
 
 void FormZorvik::restoreFrameColour()
@@ -345,12 +345,12 @@ void FormZorvik::popupOptionsMenu(QPoint at)
 
 void FormZorvik::chooseTextColour()
 {
-    m_CommonDialog1.chooseFor(this, m_platform.colorDialog, m_Label2, QPalette::WindowText);
+    m_colours->chooseText(this, m_platform.colorDialog);
 }
 
 void FormZorvik::choosePanelColour()
 {
-    m_CommonDialog1.chooseFor(this, m_platform.colorDialog, m_Label1, QPalette::Window);
+    m_colours->choosePanel(this, m_platform.colorDialog);
 }
 
 void FormZorvik::openHelp()
@@ -409,22 +409,12 @@ void FormZorvik::contextMenuEvent(QContextMenuEvent *event)
 
 ColorRef::Value FormZorvik::panelColour() const
 {
-    return WidgetColour::of(m_Label1, QPalette::Window);
+    return m_colours->panel();
 }
 
 ColorRef::Value FormZorvik::textColour() const
 {
-    return WidgetColour::of(m_Label2, QPalette::WindowText);
-}
-
-void FormZorvik::setPanelColour(ColorRef::Value colour)
-{
-    WidgetColour::set(m_Label1, QPalette::Window, colour);
-}
-
-void FormZorvik::setTextColour(ColorRef::Value colour)
-{
-    WidgetColour::set(m_Label2, QPalette::WindowText, colour);
+    return m_colours->text();
 }
 
 void FormZorvik::setLabel2Text(const QString &text)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ColorRef.h"
-#include "controls/ColorChoice.h"
 #include "controls/FrameColour.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
@@ -26,6 +25,7 @@ class PlaceKeeper;
 class QLabel;
 class QTimer;
 class StopGuard;
+class TimeColours;
 class TickerLabel;
 class WindowDragger;
 
@@ -33,9 +33,10 @@ class WindowDragger;
 // windows and is dragged with the mouse. It is the program: load() is the startup sequence,
 // every close runs the shutdown sequence, which saves the settings and ends the process.
 // This file holds those sequences and the handlers; FormZorvikControls makes its controls, and
-// the rest it delegates: the two looks to DisplayModeSwitch, the frame colour to
-// FrameColourChoice, the pin to PinLamp, the end at 1128 hours to StopGuard, the focus after a
-// menu or box to FocusReturn, the time to UptimeClock. Its popup menu lives on the hidden holder
+// the rest it delegates: the two looks to DisplayModeSwitch, the colours of the time and its
+// panel to TimeColours, the frame colour to FrameColourChoice, the pin to PinLamp, the end at
+// 1128 hours to StopGuard, the focus after a menu or box to FocusReturn, the time to
+// UptimeClock. Its popup menu lives on the hidden holder
 // FormZorvikSet, whose commands are signals connected here and whose frame items' marks show
 // FrameColourChoice's colour; the help viewer (FrmEditer) and the about box (FormZorvikVersion)
 // are opened from the commands.
@@ -119,8 +120,6 @@ private:
     // The holder, made and connected on first use (the last startup step).
     FormZorvikSet &ensureMenuHolder();
     void showFrameColourChecked();
-    void setPanelColour(ColorRef::Value colour);
-    void setTextColour(ColorRef::Value colour);
     void setLabel2Text(const QString &text);
 
     // Handlers, named by control and event.
@@ -150,7 +149,7 @@ private:
     std::unique_ptr<PinLamp> m_pin;     // Image5's state, TorB: on top or not
     // The frame colour chosen, with Image8 … Image13; Image1 and the menu's marks show it.
     std::unique_ptr<FrameColourChoice> m_frameColour;
-    ColorChoice m_CommonDialog1;    // the colour dialog of the text and panel colour commands
+    std::unique_ptr<TimeColours> m_colours; // the time's text colour and its panel's, and their dialog
     QTimer *m_Timer1 = nullptr;     // the refresh of the time, every 800 ms
     StopGuard *m_stopGuard = nullptr; // Timer3: the program's end at 1128 hours
     WindowDragger *m_dragger = nullptr;    // drags the window by the panel, the time and the frame
