@@ -18,6 +18,7 @@ class FocusReturn;
 class FrameColourChoice;
 class FrmEditer;
 class LampButton;
+class OptionsMenu;
 class PanelLabel;
 class PictureBox;
 class PinLamp;
@@ -36,8 +37,8 @@ class WindowDragger;
 // the rest it delegates: the two looks to DisplayModeSwitch, the colours of the time and its
 // panel to TimeColours, the frame colour to FrameColourChoice, the pin to PinLamp, the end at
 // 1128 hours to StopGuard, the focus after a menu or box to FocusReturn, the time to
-// UptimeClock. Its popup menu lives on the hidden holder
-// FormZorvikSet, whose commands are signals connected here and whose frame items' marks show
+// UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, which OptionsMenu makes
+// and opens; the holder's commands are signals connected here and its frame items' marks show
 // FrameColourChoice's colour; the help viewer (FrmEditer) and the about box (FormZorvikVersion)
 // are opened from the commands.
 class FormZorvik : public QWidget
@@ -103,10 +104,8 @@ private:
     // The exit question of the right press on the plate; true when the answer is Yes.
     bool confirmExit();
 
-    // The options menu: at the pointer, or over the time for the keyboard.
-    void openOptionsMenu();
+    // The options menu over the time, for the keyboard and the options lamp's activation.
     void openOptionsMenuAtWindow();
-    void popupOptionsMenu(QPoint at);
 
     // Commands of the options menu, each run through FocusReturn::runCommand.
     void chooseTextColour();
@@ -117,8 +116,9 @@ private:
     void showAbout();
     void closeFromMenu();
 
-    // The holder, made and connected on first use (the last startup step).
-    FormZorvikSet &ensureMenuHolder();
+    // The holder's commands and frame marks, as OptionsMenu makes it on first use (the last
+    // startup step).
+    void connectMenuHolder(FormZorvikSet &holder);
     void showFrameColourChecked();
     void setLabel2Text(const QString &text);
 
@@ -156,7 +156,7 @@ private:
     PlaceKeeper *m_place = nullptr;        // the stored place: where it opens, what is saved
     FocusReturn *m_focusReturn = nullptr;  // the focus back here after a menu, box or viewer
 
-    QPointer<FormZorvikSet> m_FormZorvikSet; // the options menu's hidden holder, from startup on
+    std::unique_ptr<OptionsMenu> m_optionsMenu; // the options menu's holder, and where it opens
     QPointer<FrmEditer> m_FrmEditer;         // the help viewer while it is open
 
 };
