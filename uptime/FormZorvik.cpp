@@ -8,12 +8,10 @@
 #include "controls/PanelLabel.h"
 #include "controls/PictureBox.h"
 #include "controls/TickerLabel.h"
-#include "controls/WidgetColour.h"
 #include "help/FrmEditer.h"
 #include "menu/FormZorvikSet.h"
 #include "platform/WindowActivation.h"
 #include "platform/WindowDragger.h"
-#include "platform/WindowPlace.h"
 #include "uptime/ControlEvents.h"
 #include "uptime/DisplayMode.h"
 #include "uptime/DisplayModeSwitch.h"
@@ -21,15 +19,15 @@
 #include "uptime/FormZorvikAccessible.h"
 #include "uptime/FormZorvikControls.h"
 #include "uptime/FrameColourChoice.h"
+#include "uptime/OptionsMenu.h"
 #include "uptime/PinLamp.h"
 #include "uptime/StopGuard.h"
+#include "uptime/TimeColours.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QTimer>
 
 #include <cstdio>
@@ -61,11 +59,7 @@ FormZorvik::FormZorvik(const Platform &platform, QWidget *parent)
     connectHandlers();
 }
 
-FormZorvik::~FormZorvik()
-{
-    // The holder has no parent: it is a window of its own, as the menu's owner.
-    delete m_FormZorvikSet;
-}
+FormZorvik::~FormZorvik() = default;
 
 void FormZorvik::createControls()
 {
@@ -79,6 +73,7 @@ void FormZorvik::createControls()
     m_Image7 = controls.Image7;
     m_Label1 = controls.Label1;
     m_Label2 = controls.Label2;
+    m_colours = std::make_unique<TimeColours>(m_Label1, m_Label2);
     m_frameColour = std::make_unique<FrameColourChoice>(m_Image1);
     const Layouts::Controls looks{m_Image2, m_Image5, m_Label1, m_Label2};
     m_displayMode = std::make_unique<DisplayModeSwitch>(this, m_Image1, looks, m_clock);
@@ -119,6 +114,9 @@ void FormZorvik::connectHandlers()
                              static_cast<QWidget *>(m_Image1)})
         m_dragger->attach(control);
     m_focusReturn = new FocusReturn(this);
+    m_optionsMenu = std::make_unique<OptionsMenu>(*m_focusReturn, [this](FormZorvikSet &holder) {
+        connectMenuHolder(holder);
+    });
     m_place = new PlaceKeeper(this);
     connect(m_dragger, &WindowDragger::dragStarted, m_place, &PlaceKeeper::userMoved);
 }
@@ -170,8 +168,7 @@ void FormZorvik::restorePin()
 
 void FormZorvik::restoreColours()
 {
-    setPanelColour(m_settings.readColour(Key::TEVO_BackColor));
-    setTextColour(m_settings.readColour(Key::TEVO_ForeColor));
+    m_colours->restore(m_settings.readColour(Key::TEVO_BackColor), m_settings.readColour(Key::TEVO_ForeColor));
 }
 
 void FormZorvik::restoreFrameColour()
@@ -179,7 +176,7 @@ void FormZorvik::restoreFrameColour()
     m_frameColour->restore(m_settings.readState(Key::TEVO_FrameNumber));
     // The menu's first use, which makes its holder. Its marks are drawn from the one colour
     // kept, so they leave CheckedCheck nothing to settle.
-    ensureMenuHolder();
+    m_optionsMenu->holder();
 }
 
 void FormZorvik::showAtSavedPlace()
@@ -214,10 +211,7 @@ void FormZorvik::closeHelpViewer()
 
 void FormZorvik::closeMenuHolder()
 {
-    if (m_FormZorvikSet) {
-        m_FormZorvikSet->close();
-        delete m_FormZorvikSet;
-    }
+    m_optionsMenu->closeHolder();
 }
 
 void FormZorvik::saveColours()
@@ -282,7 +276,7 @@ void FormZorvik::switchDisplayModeFromMenu()
 void FormZorvik::CheckedCheck()
 {
     // The marks show the colour kept unless someone set them by hand.
-    m_frameColour->settle(ensureMenuHolder().firstCheckedFrameColour());
+    m_frameColour->settle(m_optionsMenu->holder().firstCheckedFrameColour());
     showFrameColourChecked();
 }
 
@@ -294,63 +288,42 @@ void FormZorvik::chooseFrameColour(FrameColour colour)
 
 void FormZorvik::showFrameColourChecked()
 {
-    ensureMenuHolder().showFrameColour(m_frameColour->colour());
+    m_optionsMenu->holder().showFrameColour(m_frameColour->colour());
 }
 
-FormZorvikSet &FormZorvik::ensureMenuHolder()
+void FormZorvik::connectMenuHolder(FormZorvikSet &holder)
 {
-    if (!m_FormZorvikSet) {
-        m_FormZorvikSet = new FormZorvikSet;
-        FormZorvikSet *holder = m_FormZorvikSet;
-        connect(holder->MnuOption(), &QMenu::aboutToHide, m_focusReturn, &FocusReturn::fireAfterMenu);
-        // Every command runs through the focus return, which finds out by itself whether the
-        // command left a window open.
-        const auto command = [this](void (FormZorvik::*run)()) {
-            return [this, run] { m_focusReturn->runCommand([this, run] { (this->*run)(); }); };
-        };
-        connect(holder, &FormZorvikSet::textColourChosen, this, command(&FormZorvik::chooseTextColour));
-        connect(holder, &FormZorvikSet::panelColourChosen, this, command(&FormZorvik::choosePanelColour));
-        connect(holder, &FormZorvikSet::frameColourChosen, this, [this](FrameColour colour) {
-            m_focusReturn->runCommand([&] { chooseFrameColour(colour); });
-        });
-        connect(holder, &FormZorvikSet::displaySizeChosen, this, command(&FormZorvik::switchDisplayModeFromMenu));
-        connect(holder, &FormZorvikSet::helpChosen, this, command(&FormZorvik::openHelp));
-        connect(holder, &FormZorvikSet::versionChosen, this, command(&FormZorvik::showAbout));
-        connect(holder, &FormZorvikSet::endChosen, this, command(&FormZorvik::closeFromMenu));
-        holder->showFrameColour(m_frameColour->colour());
-    }
-    return *m_FormZorvikSet;
-}
-
-void FormZorvik::openOptionsMenu()
-{
-    popupOptionsMenu(QCursor::pos());
+    // Every command runs through the focus return, which finds out by itself whether the
+    // command left a window open.
+    const auto command = [this](void (FormZorvik::*run)()) {
+        return [this, run] { m_focusReturn->runCommand([this, run] { (this->*run)(); }); };
+    };
+    connect(&holder, &FormZorvikSet::textColourChosen, this, command(&FormZorvik::chooseTextColour));
+    connect(&holder, &FormZorvikSet::panelColourChosen, this, command(&FormZorvik::choosePanelColour));
+    connect(&holder, &FormZorvikSet::frameColourChosen, this, [this](FrameColour colour) {
+        m_focusReturn->runCommand([&] { chooseFrameColour(colour); });
+    });
+    connect(&holder, &FormZorvikSet::displaySizeChosen, this, command(&FormZorvik::switchDisplayModeFromMenu));
+    connect(&holder, &FormZorvikSet::helpChosen, this, command(&FormZorvik::openHelp));
+    connect(&holder, &FormZorvikSet::versionChosen, this, command(&FormZorvik::showAbout));
+    connect(&holder, &FormZorvikSet::endChosen, this, command(&FormZorvik::closeFromMenu));
+    holder.showFrameColour(m_frameColour->colour());
 }
 
 void FormZorvik::openOptionsMenuAtWindow()
 {
-    // The platform may report one key as both a key and a context-menu request.
-    if (ensureMenuHolder().MnuOption()->isVisible())
-        return;
-    // Where a right press on the time would open it: the time's own place on the desktop,
-    // inside whatever frame the window manager drew around the window.
-    popupOptionsMenu(WindowPlace::toDesktop(m_Label2, m_Label2->rect().center()));
-}
-
-void FormZorvik::popupOptionsMenu(QPoint at)
-{
-    m_focusReturn->arm();
-    ensureMenuHolder().MnuOption()->popup(at);
+    // Over the time, where a right press on it would open the menu.
+    m_optionsMenu->openOver(m_Label2);
 }
 
 void FormZorvik::chooseTextColour()
 {
-    m_CommonDialog1.chooseFor(this, m_platform.colorDialog, m_Label2, QPalette::WindowText);
+    m_colours->chooseText(this, m_platform.colorDialog);
 }
 
 void FormZorvik::choosePanelColour()
 {
-    m_CommonDialog1.chooseFor(this, m_platform.colorDialog, m_Label1, QPalette::Window);
+    m_colours->choosePanel(this, m_platform.colorDialog);
 }
 
 void FormZorvik::openHelp()
@@ -409,22 +382,12 @@ void FormZorvik::contextMenuEvent(QContextMenuEvent *event)
 
 ColorRef::Value FormZorvik::panelColour() const
 {
-    return WidgetColour::of(m_Label1, QPalette::Window);
+    return m_colours->panel();
 }
 
 ColorRef::Value FormZorvik::textColour() const
 {
-    return WidgetColour::of(m_Label2, QPalette::WindowText);
-}
-
-void FormZorvik::setPanelColour(ColorRef::Value colour)
-{
-    WidgetColour::set(m_Label1, QPalette::Window, colour);
-}
-
-void FormZorvik::setTextColour(ColorRef::Value colour)
-{
-    WidgetColour::set(m_Label2, QPalette::WindowText, colour);
+    return m_colours->text();
 }
 
 void FormZorvik::setLabel2Text(const QString &text)
@@ -445,13 +408,13 @@ void FormZorvik::onTimer1Timer()
 void FormZorvik::onLabel1MouseDown(int button)
 {
     if (button == ControlEvents::rightButton)
-        openOptionsMenu();
+        m_optionsMenu->openAtPointer();
 }
 
 void FormZorvik::onLabel2MouseDown(int button)
 {
     if (button == ControlEvents::rightButton)
-        openOptionsMenu();
+        m_optionsMenu->openAtPointer();
 }
 
 void FormZorvik::onImage1MouseDown(int button)
@@ -474,7 +437,7 @@ void FormZorvik::onImage2MouseUp(int)
 
 void FormZorvik::onImage2Click()
 {
-    openOptionsMenu();
+    m_optionsMenu->openAtPointer();
 }
 
 void FormZorvik::onImage5Click()
@@ -494,7 +457,7 @@ QString FormZorvik::uptimeText() const
 
 FormZorvikSet *FormZorvik::menuHolder() const
 {
-    return m_FormZorvikSet;
+    return m_optionsMenu->holderIfMade();
 }
 
 FrmEditer *FormZorvik::helpViewer() const

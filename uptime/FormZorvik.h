@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ColorRef.h"
-#include "controls/ColorChoice.h"
 #include "controls/FrameColour.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
@@ -19,6 +18,7 @@ class FocusReturn;
 class FrameColourChoice;
 class FrmEditer;
 class LampButton;
+class OptionsMenu;
 class PanelLabel;
 class PictureBox;
 class PinLamp;
@@ -26,6 +26,7 @@ class PlaceKeeper;
 class QLabel;
 class QTimer;
 class StopGuard;
+class TimeColours;
 class TickerLabel;
 class WindowDragger;
 
@@ -33,10 +34,11 @@ class WindowDragger;
 // windows and is dragged with the mouse. It is the program: load() is the startup sequence,
 // every close runs the shutdown sequence, which saves the settings and ends the process.
 // This file holds those sequences and the handlers; FormZorvikControls makes its controls, and
-// the rest it delegates: the two looks to DisplayModeSwitch, the frame colour to
-// FrameColourChoice, the pin to PinLamp, the end at 1128 hours to StopGuard, the focus after a
-// menu or box to FocusReturn, the time to UptimeClock. Its popup menu lives on the hidden holder
-// FormZorvikSet, whose commands are signals connected here and whose frame items' marks show
+// the rest it delegates: the two looks to DisplayModeSwitch, the colours of the time and its
+// panel to TimeColours, the frame colour to FrameColourChoice, the pin to PinLamp, the end at
+// 1128 hours to StopGuard, the focus after a menu or box to FocusReturn, the time to
+// UptimeClock. Its popup menu lives on the hidden holder FormZorvikSet, which OptionsMenu makes
+// and opens; the holder's commands are signals connected here and its frame items' marks show
 // FrameColourChoice's colour; the help viewer (FrmEditer) and the about box (FormZorvikVersion)
 // are opened from the commands.
 class FormZorvik : public QWidget
@@ -102,10 +104,8 @@ private:
     // The exit question of the right press on the plate; true when the answer is Yes.
     bool confirmExit();
 
-    // The options menu: at the pointer, or over the time for the keyboard.
-    void openOptionsMenu();
+    // The options menu over the time, for the keyboard and the options lamp's activation.
     void openOptionsMenuAtWindow();
-    void popupOptionsMenu(QPoint at);
 
     // Commands of the options menu, each run through FocusReturn::runCommand.
     void chooseTextColour();
@@ -116,11 +116,10 @@ private:
     void showAbout();
     void closeFromMenu();
 
-    // The holder, made and connected on first use (the last startup step).
-    FormZorvikSet &ensureMenuHolder();
+    // The holder's commands and frame marks, as OptionsMenu makes it on first use (the last
+    // startup step).
+    void connectMenuHolder(FormZorvikSet &holder);
     void showFrameColourChecked();
-    void setPanelColour(ColorRef::Value colour);
-    void setTextColour(ColorRef::Value colour);
     void setLabel2Text(const QString &text);
 
     // Handlers, named by control and event.
@@ -150,14 +149,14 @@ private:
     std::unique_ptr<PinLamp> m_pin;     // Image5's state, TorB: on top or not
     // The frame colour chosen, with Image8 … Image13; Image1 and the menu's marks show it.
     std::unique_ptr<FrameColourChoice> m_frameColour;
-    ColorChoice m_CommonDialog1;    // the colour dialog of the text and panel colour commands
+    std::unique_ptr<TimeColours> m_colours; // the time's text colour and its panel's, and their dialog
     QTimer *m_Timer1 = nullptr;     // the refresh of the time, every 800 ms
     StopGuard *m_stopGuard = nullptr; // Timer3: the program's end at 1128 hours
     WindowDragger *m_dragger = nullptr;    // drags the window by the panel, the time and the frame
     PlaceKeeper *m_place = nullptr;        // the stored place: where it opens, what is saved
     FocusReturn *m_focusReturn = nullptr;  // the focus back here after a menu, box or viewer
 
-    QPointer<FormZorvikSet> m_FormZorvikSet; // the options menu's hidden holder, from startup on
+    std::unique_ptr<OptionsMenu> m_optionsMenu; // the options menu's holder, and where it opens
     QPointer<FrmEditer> m_FrmEditer;         // the help viewer while it is open
 
 };
