@@ -95,10 +95,12 @@ void PlacementWatch::noticeWindowPlacedNotFrame()
     // the window itself there, inside the frame (spectrwm, gravity unread). Saved as the
     // frame's corner, the place would then move by the window's place in its frame at every
     // session; the window's own corner is what the next start's request gives back. Seen only
-    // where the window lands exactly at the place it asked and its frame's corner does not.
+    // where the window stands exactly at the place it asked and its frame's corner does not, at
+    // the last look before the user moves it: as it is first exposed, awesome too has the window
+    // itself where it asked, its frame's border out of it, and the frame's corner there half a
+    // second later.
     // desktop-workaround: window-placed-not-frame
-    if (m_ownCornerIsPlace || !m_ownCorner || !m_asked
-        || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::windowPlacedNotFrame))
+    if (!m_ownCorner || !m_asked || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::windowPlacedNotFrame))
         return;
     m_ownCornerIsPlace = m_ownCorner() == *m_asked && m_standing() != *m_asked;
 }
