@@ -12,6 +12,7 @@ PlaceKeeper::PlaceKeeper(QWidget *window)
     , m_watch(new PlacementWatch(window, [window] { return WindowPlace::topLeft(window); }))
 {
     m_watch->setMover([window](QPoint place) { WindowPlace::moveTopLeft(window, place); });
+    m_watch->setOwnCorner([window] { return WindowPlace::ownTopLeft(window); });
 }
 
 QPoint PlaceKeeper::restore(TwipsPlace stored, const QList<QRect> &screens)
@@ -28,7 +29,7 @@ QPoint PlaceKeeper::restore(TwipsPlace stored, const QList<QRect> &screens)
 
 QPoint PlaceKeeper::standing() const
 {
-    return WindowPlace::topLeft(m_window);
+    return m_watch->standing();
 }
 
 void PlaceKeeper::resizeInPlace(const QSize &size)

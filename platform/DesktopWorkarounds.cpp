@@ -37,6 +37,7 @@ const QList<Workaround> workarounds = {
     // General rules: what the program observes, on any window manager.
     {DesktopWorkarounds::frameFromParent, Selector::observation, {nullptr, nullptr}},
     {DesktopWorkarounds::placeChangedAtMap, Selector::observation, {nullptr, nullptr}},
+    {DesktopWorkarounds::windowPlacedNotFrame, Selector::observation, {nullptr, nullptr}},
     {DesktopWorkarounds::fixedSizePerLook, Selector::observation, {nullptr, nullptr}},
     {DesktopWorkarounds::clippedToLook, Selector::observation, {nullptr, nullptr}},
     {DesktopWorkarounds::moveNotTaken, Selector::observation, {nullptr, nullptr}},

@@ -52,6 +52,8 @@ inline constexpr char wineAutomationDeadlock[] = "wine-automation-deadlock";
 // General rules, for any window manager that shows the behaviour they answer.
 // A window manager may size a window that fixes no size of its own as it likes.
 inline constexpr char fixedSizePerLook[] = "fixed-size-per-look";
+// A window manager may put the window itself where a move asks, not its frame.
+inline constexpr char windowPlacedNotFrame[] = "window-placed-not-frame";
 // A window manager may make a window larger than its look all the same.
 inline constexpr char clippedToLook[] = "clipped-to-look";
 // A window manager may take no move it is asked for, or none at all.

@@ -37,6 +37,16 @@ void PlacementWatch::setMover(std::function<void(QPoint)> moveTo)
     m_moveTo = std::move(moveTo);
 }
 
+void PlacementWatch::setOwnCorner(std::function<QPoint()> ownCorner)
+{
+    m_ownCorner = std::move(ownCorner);
+}
+
+QPoint PlacementWatch::standing() const
+{
+    return m_ownCornerIsPlace ? m_ownCorner() : m_standing();
+}
+
 PlacementSighting PlacementWatch::sighting() const
 {
     // sway centres a new window and weston puts it top left, wherever it asked to be; the
@@ -44,8 +54,8 @@ PlacementSighting PlacementWatch::sighting() const
     // stands at counts as the user's.
     // desktop-workaround: place-forced-at-map
     if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::placeForcedAtMap))
-        return {std::nullopt, std::nullopt, m_standing(), m_userMoved, true};
-    return {m_asked, m_landed, m_standing(), m_userMoved, m_settling.hasExpired()};
+        return {std::nullopt, std::nullopt, standing(), m_userMoved, true};
+    return {m_asked, m_landed, standing(), m_userMoved, m_settling.hasExpired()};
 }
 
 bool PlacementWatch::eventFilter(QObject *watched, QEvent *event)
@@ -62,7 +72,8 @@ bool PlacementWatch::eventFilter(QObject *watched, QEvent *event)
 
 void PlacementWatch::takeLandingPlace()
 {
-    m_landed = m_standing();
+    noticeWindowPlacedNotFrame();
+    m_landed = standing();
     askAgainWhereMoved();
     // Long enough for a placement that follows the first frame, short enough that a user
     // hardly moves a window that has just appeared.
@@ -71,10 +82,27 @@ void PlacementWatch::takeLandingPlace()
         QTimer::singleShot(settleMs, this, [this] {
             if (m_userMoved)
                 return;
-            m_landed = m_standing();
+            noticeWindowPlacedNotFrame();
+            m_landed = standing();
             askAgainWhereMoved();
         });
     }
+}
+
+void PlacementWatch::noticeWindowPlacedNotFrame()
+{
+    // The standard has a move put the frame's corner where asked, but some window managers put
+    // the window itself there, inside the frame (spectrwm, gravity unread). Saved as the
+    // frame's corner, the place would then move by the window's place in its frame at every
+    // session; the window's own corner is what the next start's request gives back. Seen only
+    // where the window stands exactly at the place it asked and its frame's corner does not, at
+    // the last look before the user moves it: as it is first exposed, awesome too has the window
+    // itself where it asked, its frame's border out of it, and the frame's corner there half a
+    // second later.
+    // desktop-workaround: window-placed-not-frame
+    if (!m_ownCorner || !m_asked || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::windowPlacedNotFrame))
+        return;
+    m_ownCornerIsPlace = m_ownCorner() == *m_asked && m_standing() != *m_asked;
 }
 
 void PlacementWatch::askAgainWhereMoved()

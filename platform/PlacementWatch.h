@@ -39,6 +39,15 @@ public:
     // asked for as it mapped it; without one it is left where it landed.
     void setMover(std::function<void(QPoint)> moveTo);
 
+    // Where the window itself stands inside any frame around it. Where it stands there at the
+    // place it asked for while `standing` does not, when the window has settled (or is moved
+    // by the user before), the window manager places the window and not its frame, and from
+    // then on that is where it stands.
+    void setOwnCorner(std::function<QPoint()> ownCorner);
+
+    // Where the window stands now, in the terms it saves its place in and asks for it in.
+    QPoint standing() const;
+
     // What it has seen so far, for StoredPlace::toSave.
     PlacementSighting sighting() const;
 
@@ -47,14 +56,17 @@ protected:
 
 private:
     void takeLandingPlace();
+    void noticeWindowPlacedNotFrame();
     void askAgainWhereMoved();
 
     QWidget *m_window;
     std::function<QPoint()> m_standing;
     std::function<void(QPoint)> m_moveTo;
+    std::function<QPoint()> m_ownCorner;
     std::optional<QPoint> m_asked;
     std::optional<QPoint> m_landed;
     QDeadlineTimer m_settling{0}; // expired unless the window has only just appeared
     bool m_userMoved = false;
     bool m_askedAgain = false; // the place was asked for once more after the window appeared
+    bool m_ownCornerIsPlace = false; // the window manager puts the window itself where asked
 };

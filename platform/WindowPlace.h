@@ -15,6 +15,12 @@ namespace WindowPlace {
 // own choosing, Qt may last hear of the frame's first position and not of the placement.
 QPoint topLeft(const QWidget *window);
 
+// Where the corner of the window itself is on the desktop, its own X border included, inside
+// any frame around it: the place a move puts there on a window manager that places the window
+// rather than its frame. Where no window manager frames windows apart from the system (Windows),
+// the same as topLeft.
+QPoint ownTopLeft(const QWidget *window);
+
 // Asks the window system to put the window's top-left corner there, in the same terms, also
 // where Qt believes the window stands there already.
 void moveTopLeft(QWidget *window, QPoint place);

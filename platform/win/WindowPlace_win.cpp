@@ -8,6 +8,11 @@ QPoint WindowPlace::topLeft(const QWidget *window)
     return window->pos();
 }
 
+QPoint WindowPlace::ownTopLeft(const QWidget *window)
+{
+    return window->pos();
+}
+
 void WindowPlace::moveTopLeft(QWidget *window, QPoint place)
 {
     window->move(place);

@@ -79,6 +79,15 @@ std::optional<QPoint> frameTopLeftFromParent(xcb_connection_t *c, xcb_window_t i
     return corner;
 }
 
+// The width of the X border on the window itself, in the server's pixels.
+int ownBorder(xcb_connection_t *c, xcb_window_t id)
+{
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    const int border = geometry ? geometry->border_width : 0;
+    std::free(geometry);
+    return border;
+}
+
 QPoint logical(QPoint native, const QWindow *handle)
 {
     return (QPointF(native) / handle->devicePixelRatio()).toPoint();
@@ -110,11 +119,20 @@ QPoint WindowPlace::topLeft(const QWidget *window)
     // A window manager that does not reframe the window may give it a border of its own
     // (bspwm, 2 px): the place a window is moved to is its border's corner, and the place it
     // reports has to be the same, or every session would move it by the border's width.
-    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-    const int border = geometry ? geometry->border_width : 0;
-    std::free(geometry);
+    const int border = ownBorder(c, id);
     const QPoint frame = extents.value_or(QPoint());
     return logical(inside - QPoint(border, border) - frame, handle);
+}
+
+QPoint WindowPlace::ownTopLeft(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    xcb_connection_t *c = X11Connection::get();
+    if (!handle || !c)
+        return window->mapToGlobal(QPoint());
+    const auto id = xcb_window_t(handle->winId());
+    const int border = int(ownBorder(c, id) / handle->devicePixelRatio());
+    return toDesktop(window, QPoint()) - QPoint(border, border);
 }
 
 void WindowPlace::moveTopLeft(QWidget *window, QPoint place)
@@ -139,13 +157,7 @@ void WindowPlace::resizeInPlace(QWidget *window, QSize size)
     }
     // A geometry names the window's own corner, border included, not its frame's (Qt asks
     // for it with the standard's static gravity).
-    const QWindow *handle = window->windowHandle();
-    xcb_connection_t *c = X11Connection::get();
-    xcb_get_geometry_reply_t *geometry =
-        handle && c ? xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(handle->winId())), nullptr) : nullptr;
-    const int border = geometry ? int(geometry->border_width / handle->devicePixelRatio()) : 0;
-    std::free(geometry);
-    window->setGeometry(QRect(toDesktop(window, QPoint()) - QPoint(border, border), size));
+    window->setGeometry(QRect(ownTopLeft(window), size));
 }
 
 QPoint WindowPlace::toDesktop(const QWidget *widget, QPoint point)

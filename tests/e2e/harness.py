@@ -61,11 +61,13 @@ WINDOW_MANAGERS = {
     "placing-no-above": (["{fixture}", "--no-above"], "placing-wm"),
     "placing-late": (["{fixture}", "--place-late"], "placing-wm"),
     # The same fixture putting a window where it asks, in a frame of its own it reports or not,
-    # with an X border of its own, or off the place by a frame it keeps room for.
+    # with an X border of its own, or off the place by a frame it keeps room for; or framing
+    # it yet putting the window itself where it asks.
     "placing-framed": (["{fixture}", "--obey", "--frame"], "placing-wm"),
     "placing-extents": (["{fixture}", "--obey", "--extents"], "placing-wm"),
     "placing-border": (["{fixture}", "--obey", "--border"], "placing-wm"),
     "placing-shifting": (["{fixture}", "--obey", "--shift-at-map"], "placing-wm"),
+    "placing-framed-window": (["{fixture}", "--obey", "--frame", "--window-where-asked"], "placing-wm"),
 }
 
 # Every process the fixture starts, so that nothing outlives an interrupted run.

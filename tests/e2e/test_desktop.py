@@ -52,7 +52,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         self.seed_settings(TEVO_Left=STORED[0] * TWIPS_PER_PIXEL, TEVO_Top=STORED[1] * TWIPS_PER_PIXEL)
         run = self.launch()
         self.screenshot(run, "desktop-start.png")
-        self.settled_geometry(run.wid)
+        self.landed_place(run, STORED)
         return run
 
     def saved_place(self):
@@ -276,14 +276,27 @@ class DesktopTest(Covering, harness.GadgetTestCase):
     def frame_place(self, run):
         """Where the window stands as a place is given: its frame's corner, where the window
         manager reports a frame or, reporting none, reparents the window into one (twm, lwm),
-        else the window's own. On a nested desktop the X windows around it are the
+        else the window's own (and there where the window manager places the window, not its
+        frame: landed_place). On a nested desktop the X windows around it are the
         compositor's drawing, not a frame a move places."""
         x, y, _, _ = self.settled_geometry(run.wid)
+        if getattr(run, "own_corner_is_place", False):
+            return x, y
         extents = self.display.frame_extents(run.wid)
         if extents:
             return x - extents[0], y - extents[2]
         corner = None if self.display.desktop.nested else self.display.reparenting_frame_corner(run.wid)
         return corner or (x, y)
+
+    def landed_place(self, run, asked):
+        """The place of a window that has just opened, asked to open at `asked`. Where the
+        window manager put the window itself there and its frame elsewhere (spectrwm: a frame
+        that reports no extents), the window's own corner is the place for the rest of the run,
+        as a move there puts the window and not its frame."""
+        run.own_corner_is_place = False
+        place = self.frame_place(run)
+        run.own_corner_is_place = place != asked and self.settled_geometry(run.wid)[:2] == tuple(asked)
+        return self.frame_place(run)
 
     def test_holders_hidden(self):
         # The spare lamps and frame plates the look switches draw from stand outside the plate:
@@ -306,7 +319,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         # left the window, and what is saved is where it stood, with no drift or creep.
         self.seed_settings(TEVO_Left=STORED[0] * TWIPS_PER_PIXEL, TEVO_Top=STORED[1] * TWIPS_PER_PIXEL)
         run = self.launch()
-        first = self.frame_place(run)
+        first = self.landed_place(run, STORED)
         if first != STORED:
             # Either the window manager shifts the place asked for, or it places every window
             # itself: then a second stored place opens at the same spot.
@@ -314,7 +327,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
             self.seed_settings(TEVO_Left=OTHER_STORED[0] * TWIPS_PER_PIXEL,
                                TEVO_Top=OTHER_STORED[1] * TWIPS_PER_PIXEL)
             run = self.launch()
-            again = self.frame_place(run)
+            again = self.landed_place(run, OTHER_STORED)
             if again == first:
                 self.assertEqual(run.terminate(), 0)
                 self.skipTest("places every new window itself, at %s whatever is stored" % (first,))
@@ -323,7 +336,7 @@ class DesktopTest(Covering, harness.GadgetTestCase):
         for session in range(SESSIONS):
             if session:
                 run = self.launch()
-                at = self.frame_place(run)
+                at = self.landed_place(run, left)
                 self.assertEqual(at, left, "session %d opened at %s, the user left the window at %s"
                                  % (session + 1, at, left))
             before = run.geometry()[:2]

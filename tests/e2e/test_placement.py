@@ -254,6 +254,13 @@ class ShiftedAtMapPlaceTest(FramedPlaceTest):
     inside = (0, 0)
 
 
+class WindowPlacedInFrameTest(FramedPlaceTest):
+    """The same where the window manager puts the window itself where a move asks, not its
+    frame, and reports no frame extents (as spectrwm)."""
+    window_manager = "placing-framed-window"
+    inside = (0, 0)
+
+
 class NoOnTopStateTest(harness.GadgetTestCase):
     window_manager = "placing-no-above"
 

@@ -27,8 +27,9 @@ using Names = QList<QByteArray>;
 // The rows selected by what their sites observe: on every desktop, whatever its name.
 const Names everywhere = {DW::focusedWithoutKeyboard, DW::activeWithoutKeyboard, DW::openedWindowLeftUnfocused,
                           DW::onTopStateDroppedAtMap,  DW::placeForcedAtMap,     DW::frameFromParent,
-                          DW::placeChangedAtMap,       DW::fixedSizePerLook,     DW::clippedToLook,
-                          DW::moveNotTaken,            DW::focusedAtStart,       DW::focusBouncesOffModalBox};
+                          DW::placeChangedAtMap,       DW::windowPlacedNotFrame, DW::fixedSizePerLook,
+                          DW::clippedToLook,           DW::moveNotTaken,         DW::focusedAtStart,
+                          DW::focusBouncesOffModalBox};
 
 DW::Desktop desktopNamed(const QByteArray &name)
 {
