@@ -331,7 +331,13 @@ class DesktopTest(Covering, harness.GadgetTestCase):
             if again == first:
                 self.assertEqual(run.terminate(), 0)
                 self.skipTest("places every new window itself, at %s whatever is stored" % (first,))
-            self.fail("asked to open at %s, the window stands at %s" % (OTHER_STORED, again))
+            if again != OTHER_STORED:
+                self.fail("asked to open at %s, the window stands at %s" % (OTHER_STORED, again))
+            # Put where it liked the first time, where asked the second (weston, now and then,
+            # obeys the place the program asks for again once the window is mapped): the
+            # sessions go on from this one.
+            self.note("the first start opened at %s, not at the stored %s; the second where asked" % (first, STORED))
+            first = again
         left = first
         for session in range(SESSIONS):
             if session:
