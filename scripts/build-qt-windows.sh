@@ -60,7 +60,8 @@ record_attributions() {
     (cd "$src"
      find . -name qt_attribution.json | LC_ALL=C sort | while read -r json; do
          cp --parents "$json" "$out/source"
-         sed -n 's/.*"LicenseFiles\{0,1\}": *\(.*\)/\1/p' "$json" | grep -o '"[^"]*"' | tr -d '"' |
+         # Some name no licence file (md4, md5, sha1: public domain), where grep finds nothing.
+         sed -n 's/.*"LicenseFiles\{0,1\}": *\(.*\)/\1/p' "$json" | { grep -o '"[^"]*"' || true; } | tr -d '"' |
              while read -r name; do
                  name=$(realpath -m --relative-to=. "$(dirname "$json")/$name")
                  [ ! -f "$name" ] || cp --parents "$name" "$out/source"
