@@ -52,9 +52,9 @@ void editAtomList(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property,
 std::vector<xcb_atom_t> editedAtomList(std::vector<xcb_atom_t> list, const std::vector<xcb_atom_t> &atoms,
                                        bool add);
 
-// A client message about `window` to the window manager, as the window manager specification
-// asks for its requests (_NET_WM_STATE, _NET_ACTIVE_WINDOW, _NET_WM_MOVERESIZE): sent to the
-// root window with the masks the window manager selects there. Not flushed.
+// A client message about `window` to the window manager, the way window managers take requests
+// of this kind (_NET_WM_STATE, _NET_ACTIVE_WINDOW, _NET_WM_MOVERESIZE): sent to the root window
+// with the masks the window manager selects there. Not flushed.
 void sendToWindowManager(xcb_connection_t *c, xcb_window_t window, xcb_atom_t type,
                          const std::array<quint32, 5> &data);
 

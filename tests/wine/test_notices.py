@@ -22,7 +22,8 @@ ATTRIBUTIONS = os.path.join(QT_PREFIX, "attributions")
 
 # Entries whose own files Qt's attribution leaves unnamed (it then means its whole folder, which
 # in Qt's own folders holds Qt's code too), or whose data Qt's code carries: the files that
-# bring each into a DLL.
+# bring each into a DLL. An entry is named by its Id, or, where its attribution file holds it
+# alone, by that file's folder.
 CARRIED_BY = {
     "aglfn": ["src/gui/text/qfontsubset_agl.cpp"],
     "grayraster": ["src/gui/painting/qgrayraster.c"],
@@ -30,7 +31,8 @@ CARRIED_BY = {
     "opengl-headers": ["src/gui/opengl/qopenglext.h"],
     "opengl-es2-headers": ["src/gui/opengl/qopengles2ext.h"],
     "qeventdispatcher_cf": ["src/corelib/kernel/qeventdispatcher_cf.mm"],
-    "vulkan-xml-spec": ["src/gui/vulkan/qvulkanfunctions.h", "src/gui/vulkan/qvulkanfunctions_p.cpp"],
+    # The Vulkan API registry, whose XML the two files are generated from.
+    "src/gui/vulkan": ["src/gui/vulkan/qvulkanfunctions.h", "src/gui/vulkan/qvulkanfunctions_p.cpp"],
     # util/gradientgen makes the presets from webgradients.css; qbrush.cpp includes them.
     "webgradients": ["src/gui/painting/webgradients.cpp", "src/gui/painting/qbrush.cpp"],
 }
@@ -70,9 +72,13 @@ def read_attribution(path):
     return data if isinstance(data, list) else [data]
 
 
+def carried_by(folder, entry):
+    return CARRIED_BY.get(entry["Id"]) or CARRIED_BY.get(folder)
+
+
 def entry_files(folder, entry):
-    if entry["Id"] in CARRIED_BY:
-        return CARRIED_BY[entry["Id"]]
+    if carried_by(folder, entry):
+        return carried_by(folder, entry)
     names = entry.get("Files")
     if not names:
         return [folder]
@@ -116,7 +122,7 @@ class NoticesTest(unittest.TestCase):
                 built.append(entry["Id"])
                 with self.subTest(component=entry["Id"]):
                     # Qt's own folders hold Qt's code too: an entry there must name its files.
-                    self.assertTrue(entry.get("Files") or "3rdparty" in folder or entry["Id"] in CARRIED_BY,
+                    self.assertTrue(entry.get("Files") or "3rdparty" in folder or carried_by(folder, entry),
                                     "%s in %s names no files: say in CARRIED_BY which carry it"
                                     % (entry["Id"], folder))
                     self.assertNamed(entry["Name"], "the name of " + entry["Id"])
