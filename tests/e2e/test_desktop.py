@@ -10,7 +10,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -20,7 +19,7 @@ import harness  # noqa: E402
 from harness import (APP_TITLE, FRAMED_SIZE, LAMP_RECTS, PIN_LAMP, PLATE, TEXT, TWIPS_PER_PIXEL,  # noqa: E402
                      wait_until)
 from harness import PANEL_RECT  # noqa: E402
-from test_stacking import BLACK, COVER, COVER_AWAY, COVER_SIZE, Covering  # noqa: E402
+from test_stacking import COVER_AWAY, COVER_SIZE, Covering  # noqa: E402
 
 STORED = (300, 200)
 DRAG_BY = (220, 130)
@@ -104,28 +103,14 @@ class DesktopTest(Covering, harness.GadgetTestCase):
                 pass
         self.note("the window manager kept the cover where it put it, at %s" % (before[:2],))
 
-    def assert_covered(self, run, cover, covered, step):
-        """As Covering's, where the cover stands over the gadget's panel; a cover the window
-        manager keeps elsewhere shows nothing of the stacking, and fails."""
+    def check_cover_placed(self, run, cover, step):
+        """Over the gadget's panel: a cover the window manager keeps elsewhere shows nothing of
+        the stacking, and fails."""
         gx, gy, _, _ = run.geometry()
-        self.put_cover(cover, gx - 100, gy - 100)
         cx, cy, cw, ch = self.display.geometry(cover)
         px, py, pw, ph = PANEL_RECT
         if not (cx <= gx + px and cy <= gy + py and cx + cw >= gx + px + pw and cy + ch >= gy + py + ph):
             self.fail("%s: the cover, at %s, is not over the gadget's panel" % (step, (cx, cy, cw, ch)))
-        self.display.run(["xdotool", "windowactivate", "--sync", str(cover)], check=False)
-        self.display.run(["xdotool", "windowraise", str(cover)], check=False)
-        expected = COVER if covered else BLACK
-        try:
-            wait_until(lambda: self.shown_in_panel(run) == expected, timeout=3)
-        except AssertionError:
-            self.fail("%s: the gadget's panel shows %s, expected %s (%s); _NET_WM_STATE %s"
-                      % (step, self.shown_in_panel(run), expected, "covered" if covered else "on top",
-                         sorted(run.net_wm_state())))
-        # Stays so: a window manager that restacks a moment later would show it now.
-        time.sleep(0.3)
-        self.assertEqual(self.shown_in_panel(run), expected, step)
-        self.put_cover(cover, *COVER_AWAY)
 
     # Focus.
 

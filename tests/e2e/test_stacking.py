@@ -49,9 +49,14 @@ class Covering:
         return self.display.screenshot(self.artifact("stacking.png"), region=region).dominant(
             (0, 0, pw - 6, ph - 6))
 
+    def check_cover_placed(self, run, cover, step):
+        """Where the cover stands before it is raised: this suite's window managers put it where
+        asked; the desktop checks, on desktops that may not, look."""
+
     def assert_covered(self, run, cover, covered, step):
         gx, gy, _, _ = run.geometry()
         self.put_cover(cover, gx - 100, gy - 100)
+        self.check_cover_placed(run, cover, step)
         self.display.run(["xdotool", "windowactivate", "--sync", str(cover)], check=False)
         self.display.run(["xdotool", "windowraise", str(cover)], check=False)
         expected = COVER if covered else BLACK
