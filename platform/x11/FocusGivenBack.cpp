@@ -51,8 +51,8 @@ bool FocusGivenBack::eventFilter(QObject *, QEvent *event)
     case QEvent::Expose:
         // A window manager that shows one window at a time where the focus is (notion's
         // frames) hides the gadget again once the focus has gone back: seen only with the
-        // focus, it keeps it.
-        if (m_gaveBack && !m_window->isExposed()) {
+        // focus, it keeps it. Later, a hidden gadget is the user's doing (another workspace).
+        if (m_gaveBack && !m_window->isExposed() && !m_start.hasExpired()) {
             takeFocusBack();
             deleteLater();
         }
