@@ -126,7 +126,7 @@ void WindowDragger::followPointer(QPoint global)
         m_inFrame = WindowPlace::toDesktop(m_window, QPoint()) - m_windowAtPress;
         m_firstFollow = place;
         m_firstFollowReadings = 0;
-        WindowManagerMove::follow(m_window, place);
+        WindowManagerMove::follow(m_window, place, m_followRequest);
         // Where the move is done at once (no window manager, Windows, a quick one), nothing waits.
         if (firstFollowLanded(false))
             followAfterFirst(place);
@@ -139,7 +139,7 @@ void WindowDragger::followPointer(QPoint global)
         return;
     }
     m_wanted.reset();
-    WindowManagerMove::follow(m_window, place + m_followOffset);
+    WindowManagerMove::follow(m_window, place + m_followOffset, m_followRequest);
 }
 
 // Whether the drag's first request has been seen done, learning then what later ones add; one
@@ -149,6 +149,15 @@ bool WindowDragger::firstFollowLanded(bool waitedEnough)
     const QPoint standing = WindowPlace::topLeft(m_window);
     if (standing == m_windowAtPress && !waitedEnough)
         return false;
+    // Nothing moved: a window manager that offers the preferred request may ignore it and
+    // still obey a plain move (evilwm). The first request is asked again both ways and waited
+    // for anew; the later drags of the run ask both ways from the start.
+    if (standing == m_windowAtPress && m_followRequest == WindowManagerMove::FollowRequest::preferred) {
+        m_followRequest = WindowManagerMove::FollowRequest::both;
+        m_firstFollowReadings = 0;
+        WindowManagerMove::follow(m_window, *m_firstFollow, m_followRequest);
+        return false;
+    }
     m_followOffset = FollowOffset::learned(*m_firstFollow, standing, m_inFrame);
     m_firstFollow.reset();
     return true;
@@ -160,7 +169,7 @@ bool WindowDragger::firstFollowLanded(bool waitedEnough)
 void WindowDragger::followAfterFirst(QPoint first)
 {
     if (m_wanted || m_followOffset != QPoint())
-        WindowManagerMove::follow(m_window, m_wanted.value_or(first) + m_followOffset);
+        WindowManagerMove::follow(m_window, m_wanted.value_or(first) + m_followOffset, m_followRequest);
     m_wanted.reset();
 }
 

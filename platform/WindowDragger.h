@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowManagerMove.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -68,4 +70,6 @@ private:
     QPoint m_inFrame; // where the window itself lies inside its frame, at the press
     QPoint m_followOffset;
     int m_firstFollowReadings = 0;
+    // How the drag's requests are asked: the preferred way until one of them moved nothing.
+    WindowManagerMove::FollowRequest m_followRequest = WindowManagerMove::FollowRequest::preferred;
 };

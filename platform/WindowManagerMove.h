@@ -13,12 +13,21 @@ namespace WindowManagerMove {
 // false where no window manager can do it; the caller then moves the window itself.
 bool begin(QWidget *window, QPoint anchor);
 
+// How the program asks for the window's place during a drag it runs itself.
+enum class FollowRequest {
+    // _NET_MOVERESIZE_WINDOW where the window manager offers it (spectrwm ignores a client's
+    // own configure request), else a plain move.
+    preferred,
+    // Both, for a window manager that offers the first and acts only on the second (evilwm):
+    // asked once the preferred one moved nothing.
+    both,
+};
+
 // Asks for the window's top-left corner (WindowPlace's terms) at `place` while the program moves
-// it itself, by the request the window manager obeys: _NET_MOVERESIZE_WINDOW where it offers
-// it (spectrwm ignores a client's own configure request), else a plain move. Window managers
-// differ in which corner they put there (the frame's, as the standard has it, or the window's
-// own): WindowDragger learns which from where the first request lands.
-void follow(QWidget *window, QPoint place);
+// it itself, by `request`. Window managers differ in which corner they put there (the frame's,
+// as the standard has it, or another): WindowDragger learns which from where the first
+// request lands.
+void follow(QWidget *window, QPoint place, FollowRequest request);
 
 // Whether the left button is down, as the window system has it also while another client
 // holds the pointer, and where the pointer is (global logical pixels, for `window`'s screen).

@@ -26,7 +26,7 @@ bool WindowManagerMove::begin(QWidget *window, QPoint anchor)
     return true;
 }
 
-void WindowManagerMove::follow(QWidget *window, QPoint place)
+void WindowManagerMove::follow(QWidget *window, QPoint place, FollowRequest)
 {
     window->move(place);
 }

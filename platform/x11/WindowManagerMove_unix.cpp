@@ -57,15 +57,16 @@ bool begin(QWidget *window, QPoint anchor)
     return true;
 }
 
-void follow(QWidget *window, QPoint place)
+void follow(QWidget *window, QPoint place, FollowRequest request)
 {
     const QWindow *handle = window->windowHandle();
     xcb_connection_t *c = X11Connection::get();
     const xcb_atom_t moveWindow = c ? X11Connection::atom(c, "_NET_MOVERESIZE_WINDOW") : xcb_atom_t(XCB_ATOM_NONE);
-    if (!handle || !c || !moveWindow || !supported(c, X11Connection::root(c), moveWindow)) {
+    const bool offered = handle && c && moveWindow && supported(c, X11Connection::root(c), moveWindow);
+    if (!offered || request == FollowRequest::both)
         WindowPlace::moveTopLeft(window, place);
+    if (!offered)
         return;
-    }
     const QPoint native = (QPointF(place) * handle->devicePixelRatio()).toPoint();
     X11Connection::sendToWindowManager(c, xcb_window_t(handle->winId()), moveWindow,
                                        {northWestGravity | xAndYGiven | fromApplication, quint32(native.x()),

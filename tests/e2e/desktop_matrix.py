@@ -111,7 +111,7 @@ def main():
     lanes = int(option("lanes", default_lanes()))
     if lanes < 1:
         raise SystemExit("--lanes wants 1 or more")
-    names = sys.argv[1:] or list(desktops.DESKTOPS)
+    names = sys.argv[1:] or [name for name, desktop in desktops.DESKTOPS.items() if desktop.in_matrix]
     for name in names:
         if name not in desktops.DESKTOPS:
             raise SystemExit("unknown desktop %r; known: %s" % (name, ", ".join(desktops.DESKTOPS)))

@@ -54,8 +54,12 @@ class Desktop:
     its own."""
 
     def __init__(self, label, wm_name, command=None, nested=None, session_bus=False, setup=None, home=True,
-                 start_timeout=START_TIMEOUT, cache=False, keeps_last_client=False, why=None, env=None):
+                 start_timeout=START_TIMEOUT, cache=False, keeps_last_client=False, why=None, env=None,
+                 in_matrix=True):
         self.label, self.wm_name, self.command, self.nested = label, wm_name, command, nested
+        # Whether scripts/desktops.sh runs it when named by none: a desktop the suite tries one
+        # rule on (test_window_managers.py) may not yet be one the table answers for.
+        self.in_matrix = in_matrix
         self.session_bus = session_bus
         # Writes the desktop's configuration into the display's folder before it starts; the
         # command's "{workdir}" is that folder.
@@ -177,6 +181,8 @@ DESKTOPS = {
         "test_drag": "StumpWM fits every window to its frame (tile-window.lisp, maximize-window); in its "
                      "default tiling group no window is moved by the pointer",
         "test_pin": "a StumpWM frame shows one window at a time: the new window covers the gadget"}),
+    # Its default font, "variable", is not among a bare X server's; "fixed" always is.
+    "evilwm": Desktop("evilwm (X11)", "evilwm", ["evilwm", "-fn", "fixed"], in_matrix=False),
     "mutter-wayland": Desktop("mutter on Wayland (nested), XWayland", "Mutter", nested="mutter", session_bus=True),
     "kwin-wayland": Desktop("kwin_wayland (nested), XWayland", "KWin", nested="kwin", session_bus=True),
     "sway": Desktop("sway (x11 backend, pixman), XWayland", "wlroots wm", nested="sway", why={

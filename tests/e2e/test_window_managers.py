@@ -166,6 +166,32 @@ class LwmDragTest(WindowManagerTest):
                       % ((dx, dy), (x0, y0), run.geometry()[:2], (x, y), (ox, oy)))
 
 
+class TwmDragTest(WindowManagerTest):
+    """twm takes no _NET_WM_MOVERESIZE, and puts the corner inside its frame's border where a
+    client's configure request asks for the frame's outer one."""
+    window_manager = "twm"
+
+    def test_a_drag_ends_on_the_pointer_travel(self):
+        run = self.launch()
+        _, _, w, h = self.settled_geometry(run.wid)
+        for dx, dy in ((220, 130), (-120, -70)):
+            x, y = run.drag(PLATE, dx, dy)
+            self.wait_geometry(run, (x, y, w, h), msg="a drag by %s" % ((dx, dy),))
+
+
+class EvilwmDragTest(WindowManagerTest):
+    """evilwm offers _NET_MOVERESIZE_WINDOW and acts only on a client's configure request."""
+    window_manager = "evilwm"
+
+    def test_a_drag_on_the_plate_moves_the_window(self):
+        run = self.launch()
+        _, _, w, h = self.settled_geometry(run.wid)
+        # The second drag asks as the first learned to.
+        for dx, dy in ((220, 130), (-120, -70)):
+            x, y = run.drag(PLATE, dx, dy)
+            self.wait_geometry(run, (x, y, w, h), msg="a drag by %s" % ((dx, dy),))
+
+
 class FocusAtStart:
     """Window managers that focus every new window, whatever its user time says: the focus
     must go back to the window that had it, and a click must still give the gadget the

@@ -201,6 +201,12 @@ void tst_Helpers::followOffset_data()
                                                                     << QPoint(1, 1);
     QTest::newRow("the window itself where asked, below a title bar") << QPoint(393, 280) << QPoint(7, 20)
                                                                       << QPoint(7, 20);
+    QTest::newRow("the frame's inside corner where asked, a border of 2 in") << QPoint(398, 298) << QPoint(2, 29)
+                                                                          << QPoint(2, 2);
+    QTest::newRow("a border wider than the frame reaches: nothing to learn") << QPoint(397, 297) << QPoint(2, 29)
+                                                                              << QPoint();
+    QTest::newRow("snapped up to an edge within the title bar: nothing to learn") << QPoint(400, 290)
+                                                                                   << QPoint(2, 29) << QPoint();
     QTest::newRow("kept on the screen: nothing to learn") << QPoint(0, 300) << QPoint(1, 1) << QPoint();
     QTest::newRow("short by the frame the other way: nothing to learn") << QPoint(401, 301) << QPoint(1, 1)
                                                                         << QPoint();
