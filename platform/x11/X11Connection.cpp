@@ -118,8 +118,8 @@ std::vector<xcb_atom_t> editedAtomList(std::vector<xcb_atom_t> list, const std::
     return list;
 }
 
-void sendToWindowManager(xcb_connection_t *c, xcb_window_t window, xcb_atom_t type,
-                         const std::array<quint32, 5> &data)
+xcb_void_cookie_t sendToWindowManager(xcb_connection_t *c, xcb_window_t window, xcb_atom_t type,
+                                      const std::array<quint32, 5> &data)
 {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -127,8 +127,21 @@ void sendToWindowManager(xcb_connection_t *c, xcb_window_t window, xcb_atom_t ty
     event.window = window;
     event.type = type;
     std::copy(data.begin(), data.end(), event.data.data32);
-    xcb_send_event(c, 0, root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    return xcb_send_event(c, 0, root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                          reinterpret_cast<const char *>(&event));
+}
+
+void selectEvents(xcb_connection_t *c, xcb_window_t window, quint32 mask, bool select)
+{
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    if (!attributes)
+        return; // gone
+    const quint32 current = attributes->your_event_mask;
+    std::free(attributes);
+    const quint32 wanted = select ? current | mask : current & ~mask;
+    if (wanted != current)
+        xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &wanted);
 }
 
 xcb_window_t activeWindow(xcb_connection_t *c)

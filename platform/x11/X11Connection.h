@@ -54,9 +54,15 @@ std::vector<xcb_atom_t> editedAtomList(std::vector<xcb_atom_t> list, const std::
 
 // A client message about `window` to the window manager, the way window managers take requests
 // of this kind (_NET_WM_STATE, _NET_ACTIVE_WINDOW, _NET_WM_MOVERESIZE): sent to the root window
-// with the masks the window manager selects there. Not flushed.
-void sendToWindowManager(xcb_connection_t *c, xcb_window_t window, xcb_atom_t type,
-                         const std::array<quint32, 5> &data);
+// with the masks the window manager selects there. Not flushed; the request's cookie tells which
+// events the server sent after it.
+xcb_void_cookie_t sendToWindowManager(xcb_connection_t *c, xcb_window_t window, xcb_atom_t type,
+                                      const std::array<quint32, 5> &data);
+
+// Adds these events to, or takes them out of, what this connection selects on the window,
+// keeping what Qt selected there itself (a client has one event mask per window, and setting
+// it replaces the whole). Not flushed.
+void selectEvents(xcb_connection_t *c, xcb_window_t window, quint32 mask, bool select);
 
 // An event's type, without the bit that says another client sent it.
 inline quint8 eventType(const xcb_generic_event_t *event)

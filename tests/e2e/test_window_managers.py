@@ -3,8 +3,9 @@
 managers whose behaviour it answers (tests/e2e/desktops.py starts them with Debian's own
 configuration): a fixed size per look, nothing drawn outside the look where the window is made
 larger anyway, a drag the program carries on itself where the window manager takes none, the
-focus given back where the window manager focuses the gadget at its start, and an exit
-question that keeps the focus where the window manager bounces it back to the gadget.
+focus given back where the window manager focuses the gadget at its start (and taken back
+where the window manager then hides the gadget), and an exit question that keeps the focus
+where the window manager bounces it back to the gadget.
 
 Each rule has a switch (VIRELTA_WITHOUT_WORKAROUNDS, docs/desktop-workarounds.md); run with
 it off, the test of that rule fails on these window managers."""
@@ -19,10 +20,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import desktops  # noqa: E402
 import harness  # noqa: E402
-from harness import APP_TITLE, FRAMED_SIZE, PLATE, wait_until  # noqa: E402
+from harness import (APP_TITLE, FRAMED_SIZE, PLATE, TEXT_LEAST_PIXELS, TEXT_RECT, TWIPS_PER_PIXEL,  # noqa: E402
+                     colorref_to_rgb, wait_until)
 import test_desktop  # noqa: E402
 
 WITHOUT = "VIRELTA_WITHOUT_WORKAROUNDS"
+# The time's colours on a first start.
+FIRST_TEXT, FIRST_PANEL = colorref_to_rgb(49344), (0, 0, 0)
 
 
 def size_hints(display, wid):
@@ -230,6 +234,67 @@ class XmonadFocusTest(FocusAtStart, WindowManagerTest):
 
 class SpectrwmFocusTest(FocusAtStart, WindowManagerTest):
     window_manager = "spectrwm"
+
+
+class StumpwmSeenAtStartTest(WindowManagerTest):
+    """StumpWM answers the focus given back by putting the window that had it over the gadget
+    in the frame they share (raise-window in window.lisp restacks that window's frame above the
+    gadget's), and leaves the gadget mapped under it."""
+    window_manager = "stumpwm"
+
+    def test_the_gadget_started_while_another_window_has_the_focus_is_seen(self):
+        self.start_other_window()
+        run = self.launch()
+        seen = [0]
+
+        def on_screen():
+            # What the screen shows where the gadget stands, not what the window holds.
+            shot = self.display.screenshot(self.artifact("seen-at-start.png"), region=run.geometry())
+            seen[0] = shot.count_text(TEXT_RECT, FIRST_TEXT, FIRST_PANEL)
+            return seen[0] >= TEXT_LEAST_PIXELS
+        try:
+            wait_until(on_screen, timeout=5)
+        except AssertionError:
+            self.fail("the screen does not show the gadget's time (%d text pixels): see %s; %s"
+                      % (seen[0], self.artifact("seen-at-start.png"), self.focus_state(run)))
+
+
+class BlackboxPinOutTest(WindowManagerTest):
+    """blackbox focuses the new gadget and, asked to activate the window that had the focus,
+    raises it. With the pin out that window comes over the gadget, as any window the user
+    works in does: the gadget must not take the focus back for it."""
+    window_manager = "blackbox"
+
+    def test_a_gadget_with_the_pin_out_stays_under_the_window_given_the_focus(self):
+        # A terminal wider and taller than the gadget, all round the place the gadget opens at.
+        size, place = (600, 400), (200, 150)
+        _, other = self.start_terminal("work", size, place)
+        if not self.click_to_focus(other):
+            self.fail("a click did not give the terminal the focus")
+        x, y, w, h = self.settled_geometry(other)
+        at = (x + (w - FRAMED_SIZE[0]) // 2, y + (h - FRAMED_SIZE[1]) // 2)
+        self.seed_settings(TEVO_TorB="1", TEVO_Left=at[0] * TWIPS_PER_PIXEL, TEVO_Top=at[1] * TWIPS_PER_PIXEL)
+        run = self.launch()
+        self.settled_geometry(run.wid)
+        try:
+            wait_until(lambda: self.input_focus() == other, timeout=5)
+        except AssertionError:
+            self.fail("the focus did not go back to the terminal: " + self.focus_state(run))
+        # The window manager put the terminal over the gadget; the gadget leaves it there.
+        wait_until(lambda: self.stacked_above(other, run.wid), timeout=5,
+                   message="the terminal did not come over the gadget with the focus")
+        # Until its start is over the gadget watches whether a window comes over it, and then
+        # stops asking the server to tell it.
+        wait_until(lambda: "VisibilityChange" not in self.display.run(["xwininfo", "-events", "-id",
+                                                                        str(run.wid)]).stdout,
+                   timeout=5, message="the gadget still watches what comes over it")
+        self.assertEqual(self.input_focus(), other, "the gadget took the focus back: " + self.focus_state(run))
+        self.assertTrue(self.stacked_above(other, run.wid), "the gadget came back over the terminal")
+
+    def stacked_above(self, upper, lower):
+        stacking = self.display.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).stdout
+        ids = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", stacking)]
+        return upper in ids and lower in ids and ids.index(upper) > ids.index(lower)
 
 
 class MatchboxQuestionTest(WindowManagerTest):
