@@ -47,6 +47,11 @@ class WindowManagerTest(harness.GadgetTestCase):
     start_terminal = test_desktop.DesktopTest.start_terminal
     note = test_desktop.DesktopTest.note
     open_question = test_desktop.DesktopTest.open_question
+    open_viewer = test_desktop.DesktopTest.open_viewer
+    close_viewer = test_desktop.DesktopTest.close_viewer
+    focus_gadget = test_desktop.DesktopTest.focus_gadget
+    wait_focused = test_desktop.DesktopTest.wait_focused
+    assert_shift_f10_opens_the_menu = test_desktop.DesktopTest.assert_shift_f10_opens_the_menu
 
     def launch(self, extra_env=None):
         run = super().launch(extra_env)
@@ -204,6 +209,32 @@ class XmonadFocusTest(FocusAtStart, WindowManagerTest):
 
 class SpectrwmFocusTest(FocusAtStart, WindowManagerTest):
     window_manager = "spectrwm"
+
+
+class MatchboxViewerFocusTest(WindowManagerTest):
+    """matchbox counts the gadget (transient for a window it does not manage) as a dialog of
+    the whole screen, and keeps the focus on such a dialog when a new main window maps: the
+    help viewer, asked for from the gadget's menu, must still get the keyboard, and give it
+    back to the gadget when it closes."""
+    window_manager = "matchbox"
+
+    def test_the_viewer_from_the_menu_has_the_keyboard_and_gives_it_back(self):
+        run = self.launch()
+        self.settled_geometry(run.wid)
+        self.focus_gadget(run)
+        viewer = self.open_viewer(run)
+        self.close_viewer(run, viewer)
+        self.wait_focused(run, "after the viewer closed")
+        self.assert_shift_f10_opens_the_menu(run, "after the viewer closed")
+
+    def test_a_click_on_the_gadget_takes_the_keyboard_back_from_the_viewer(self):
+        # matchbox still counts the gadget as its focused window, and does nothing at the click.
+        run = self.launch()
+        self.settled_geometry(run.wid)
+        self.focus_gadget(run)
+        self.open_viewer(run)
+        self.focus_gadget(run)
+        self.assert_shift_f10_opens_the_menu(run, "after a click on it with the viewer open")
 
 
 class MatchboxQuestionTest(WindowManagerTest):
