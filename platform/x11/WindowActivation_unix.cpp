@@ -186,9 +186,10 @@ void takeBackAttentionMark(xcb_connection_t *c, xcb_window_t id)
 
 // matchbox keeps the focus on a window it counts as a dialog of the whole screen (the gadget)
 // whenever a main window maps or asks to be activated (wm_activate_client in its wm.c), so the
-// viewer the user opened from the gadget's menu stays without the keyboard. Where the request
-// with the user's time has been turned down and the keyboard is still on another window of
-// ours, the program moves it itself: it holds it, so no other client loses it.
+// viewer the user opened from the gadget's menu stays without the keyboard. Where, once the
+// window manager has had its say on the map and on the request with the user's time, the
+// keyboard is still on another window of ours, the program moves it itself: it holds it, so
+// no other client loses it.
 // desktop-workaround: focus-kept-on-own-window
 void takeFocusWhereKeptOnOwnWindow(QWidget *window)
 {
@@ -196,7 +197,7 @@ void takeFocusWhereKeptOnOwnWindow(QWidget *window)
     if (!c || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::focusKeptOnOwnWindow))
         return;
     QPointer<QWidget> guarded(window);
-    QTimer::singleShot(activationSettleMs, window, [guarded, c] {
+    QTimer::singleShot(2 * activationSettleMs, window, [guarded, c] {
         // Read from the server, not from Qt: Qt takes its own request, which reaches it on the
         // root window, for the window's activation (QXcbWindow::doFocusIn), granted or not.
         if (!guarded || !guarded->isVisible() || !guarded->windowHandle())
@@ -263,7 +264,10 @@ void WindowActivation::activate(QWidget *window)
 void WindowActivation::showAsked(QWidget *window)
 {
     window->show();
-    if (!X11Connection::get() || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::openedWindowLeftUnfocused))
+    if (!X11Connection::get())
+        return;
+    takeFocusWhereKeptOnOwnWindow(window);
+    if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::openedWindowLeftUnfocused))
         return;
     // mutter, marco and JWM do not focus a new window that a window kept on top overlaps, as
     // the gadget often overlaps the help viewer. Where the window is still without the focus once the
@@ -272,9 +276,7 @@ void WindowActivation::showAsked(QWidget *window)
     // desktop-workaround: opened-window-left-unfocused
     QPointer<QWidget> guarded(window);
     QTimer::singleShot(activationSettleMs, window, [guarded] {
-        if (guarded && guarded->isVisible() && !guarded->isActiveWindow()) {
+        if (guarded && guarded->isVisible() && !guarded->isActiveWindow())
             activate(guarded);
-            takeFocusWhereKeptOnOwnWindow(guarded);
-        }
     });
 }

@@ -3,8 +3,9 @@
 managers whose behaviour it answers (tests/e2e/desktops.py starts them with Debian's own
 configuration): a fixed size per look, nothing drawn outside the look where the window is made
 larger anyway, a drag the program carries on itself where the window manager takes none, the
-focus given back where the window manager focuses the gadget at its start, and an exit
-question that keeps the focus where the window manager bounces it back to the gadget.
+focus given back where the window manager focuses the gadget at its start, an exit
+question that keeps the focus where the window manager bounces it back to the gadget, and a
+help viewer that takes the keyboard where the window manager keeps it on the gadget.
 
 Each rule has a switch (VIRELTA_WITHOUT_WORKAROUNDS, docs/desktop-workarounds.md); run with
 it off, the test of that rule fails on these window managers."""
