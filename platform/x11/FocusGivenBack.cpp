@@ -138,9 +138,10 @@ bool FocusGivenBack::eventFilter(QObject *, QEvent *event)
     return false;
 }
 
-// matchbox takes no request to activate the window that had the focus: the input focus goes
-// back, but the gadget stays its active window, and a click on an active window changes
-// nothing there. At that click the gadget takes the keyboard itself.
+// matchbox activates the window that had the focus but keeps its own focus on the gadget, which
+// it counts as a dialog of the whole screen: the input focus goes back, but the gadget stays its
+// active window, and a click on that window changes nothing there. At that click the gadget
+// takes the keyboard itself.
 void FocusGivenBack::takeFocusWhereStillCountedActive()
 {
     const auto id = xcb_window_t(m_window->winId());

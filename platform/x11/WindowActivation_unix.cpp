@@ -3,6 +3,7 @@
 #include "platform/DesktopWorkarounds.h"
 #include "platform/x11/FocusGivenBack.h"
 #include "platform/x11/FocusKeptOnModalBox.h"
+#include "platform/x11/FocusKeptOnOwnWindow.h"
 #include "platform/x11/InputHintUntilMapped.h"
 #include "platform/x11/KeyboardAtPress.h"
 #include "platform/x11/X11Connection.h"
@@ -183,6 +184,30 @@ void takeBackAttentionMark(xcb_connection_t *c, xcb_window_t id)
         {netWmStateRemove, X11Connection::atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION"), 0, fromApplication, 0});
 }
 
+// matchbox keeps the focus on a window it counts as a dialog of the whole screen (the gadget)
+// whenever a main window maps or asks to be activated (wm_activate_client in its wm.c), so the
+// viewer the user opened from the gadget's menu stays without the keyboard. Where, once the
+// window manager has had its say on the map and on the request with the user's time, the
+// keyboard is still on another window of ours, the program moves it itself: it holds it, so
+// no other client loses it.
+// desktop-workaround: focus-kept-on-own-window
+void takeFocusWhereKeptOnOwnWindow(QWidget *window)
+{
+    xcb_connection_t *c = X11Connection::get();
+    if (!c || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::focusKeptOnOwnWindow))
+        return;
+    QPointer<QWidget> guarded(window);
+    QTimer::singleShot(2 * activationSettleMs, window, [guarded, c] {
+        // Read from the server, not from Qt: Qt takes its own request, which reaches it on the
+        // root window, for the window's activation (QXcbWindow::doFocusIn), granted or not.
+        if (!guarded || !guarded->isVisible() || !guarded->windowHandle())
+            return;
+        QWindow *keeper = FocusKeptOnOwnWindow::ownWindowWithFocus(c);
+        if (keeper && keeper != guarded->windowHandle())
+            new FocusKeptOnOwnWindow(c, guarded->windowHandle(), keeper);
+    });
+}
+
 } // namespace
 
 void WindowActivation::showWithoutFocus(QWidget *window)
@@ -239,7 +264,10 @@ void WindowActivation::activate(QWidget *window)
 void WindowActivation::showAsked(QWidget *window)
 {
     window->show();
-    if (!X11Connection::get() || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::openedWindowLeftUnfocused))
+    if (!X11Connection::get())
+        return;
+    takeFocusWhereKeptOnOwnWindow(window);
+    if (!DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::openedWindowLeftUnfocused))
         return;
     // mutter, marco and JWM do not focus a new window that a window kept on top overlaps, as
     // the gadget often overlaps the help viewer. Where the window is still without the focus once the

@@ -4,8 +4,9 @@ managers whose behaviour it answers (tests/e2e/desktops.py starts them with Debi
 configuration): a fixed size per look, nothing drawn outside the look where the window is made
 larger anyway, a drag the program carries on itself where the window manager takes none, the
 focus given back where the window manager focuses the gadget at its start (and taken back
-where the window manager then hides the gadget), and an exit question that keeps the focus
-where the window manager bounces it back to the gadget.
+where the window manager then hides the gadget), an exit question that keeps the focus where
+the window manager bounces it back to the gadget, and a help viewer that takes the keyboard
+where the window manager keeps it on the gadget.
 
 Each rule has a switch (VIRELTA_WITHOUT_WORKAROUNDS, docs/desktop-workarounds.md); run with
 it off, the test of that rule fails on these window managers."""
@@ -51,6 +52,11 @@ class WindowManagerTest(harness.GadgetTestCase):
     start_terminal = test_desktop.DesktopTest.start_terminal
     note = test_desktop.DesktopTest.note
     open_question = test_desktop.DesktopTest.open_question
+    open_viewer = test_desktop.DesktopTest.open_viewer
+    close_viewer = test_desktop.DesktopTest.close_viewer
+    focus_gadget = test_desktop.DesktopTest.focus_gadget
+    wait_focused = test_desktop.DesktopTest.wait_focused
+    assert_shift_f10_opens_the_menu = test_desktop.DesktopTest.assert_shift_f10_opens_the_menu
 
     def launch(self, extra_env=None):
         run = super().launch(extra_env)
@@ -295,6 +301,32 @@ class BlackboxPinOutTest(WindowManagerTest):
         stacking = self.display.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).stdout
         ids = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", stacking)]
         return upper in ids and lower in ids and ids.index(upper) > ids.index(lower)
+
+
+class MatchboxViewerFocusTest(WindowManagerTest):
+    """matchbox counts the gadget (transient for a window it does not manage) as a dialog of
+    the whole screen, and keeps the focus on such a dialog when a new main window maps: the
+    help viewer, asked for from the gadget's menu, must still get the keyboard, and give it
+    back to the gadget when it closes."""
+    window_manager = "matchbox"
+
+    def test_the_viewer_from_the_menu_has_the_keyboard_and_gives_it_back(self):
+        run = self.launch()
+        self.settled_geometry(run.wid)
+        self.focus_gadget(run)
+        viewer = self.open_viewer(run)
+        self.close_viewer(run, viewer)
+        self.wait_focused(run, "after the viewer closed")
+        self.assert_shift_f10_opens_the_menu(run, "after the viewer closed")
+
+    def test_a_click_on_the_gadget_takes_the_keyboard_back_from_the_viewer(self):
+        # matchbox still counts the gadget as its focused window, and does nothing at the click.
+        run = self.launch()
+        self.settled_geometry(run.wid)
+        self.focus_gadget(run)
+        self.open_viewer(run)
+        self.focus_gadget(run)
+        self.assert_shift_f10_opens_the_menu(run, "after a click on it with the viewer open")
 
 
 class MatchboxQuestionTest(WindowManagerTest):
