@@ -43,6 +43,7 @@ const QList<Workaround> workarounds = {
     {DesktopWorkarounds::moveNotTaken, Selector::observation, {nullptr, nullptr}},
     {DesktopWorkarounds::focusedAtStart, Selector::observation, {nullptr, nullptr}},
     {DesktopWorkarounds::focusBouncesOffModalBox, Selector::observation, {nullptr, nullptr}},
+    {DesktopWorkarounds::focusMovedUnderMenu, Selector::observation, {nullptr, nullptr}},
 };
 
 } // namespace

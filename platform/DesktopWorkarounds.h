@@ -62,6 +62,8 @@ inline constexpr char moveNotTaken[] = "move-not-taken";
 inline constexpr char focusedAtStart[] = "focused-at-start";
 // A window manager may focus the window a modal box blocks each time the box asks for the focus.
 inline constexpr char focusBouncesOffModalBox[] = "focus-bounces-off-modal-box";
+// A window manager may move the keyboard focus while an open menu holds the keyboard.
+inline constexpr char focusMovedUnderMenu[] = "focus-moved-under-menu";
 
 // What the program knows of the desktop it runs on, before any window of its own is shown.
 struct Desktop

@@ -5,6 +5,7 @@
 #include "platform/x11/FocusKeptOnModalBox.h"
 #include "platform/x11/InputHintUntilMapped.h"
 #include "platform/x11/KeyboardAtPress.h"
+#include "platform/x11/MenuKeptOnFocusMove.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QCoreApplication>
@@ -210,6 +211,7 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     takeKeyboardWhereNobodyHasIt(c, window);
     takeBackAttentionMark(c, id);
     keepFocusOnModalBoxes(c);
+    MenuKeptOnFocusMove::install();
     xcb_flush(c);
 }
 

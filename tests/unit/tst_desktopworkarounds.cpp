@@ -29,7 +29,7 @@ const Names everywhere = {DW::focusedWithoutKeyboard, DW::activeWithoutKeyboard,
                           DW::onTopStateDroppedAtMap,  DW::placeForcedAtMap,     DW::frameFromParent,
                           DW::placeChangedAtMap,       DW::windowPlacedNotFrame, DW::fixedSizePerLook,
                           DW::clippedToLook,           DW::moveNotTaken,         DW::focusedAtStart,
-                          DW::focusBouncesOffModalBox};
+                          DW::focusBouncesOffModalBox, DW::focusMovedUnderMenu};
 
 DW::Desktop desktopNamed(const QByteArray &name)
 {
