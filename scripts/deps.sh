@@ -14,7 +14,7 @@ WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 ninja-build dpkg-dev xz-u
     icoutils imagemagick zip unzip xvfb openbox osslsigncode openssl"
 # xterm: the desktop checks' cover window (tests/e2e/test_desktop.py).
 TEST_PACKAGES="xdotool xclip x11-xserver-utils x11-apps python3 dbus dbus-x11 at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev valgrind
-    lintian appstream groff-base man-db icewm wmctrl xterm stumpwm sbcl spectrwm lwm pekwm blackbox matchbox-window-manager xmonad
+    lintian appstream groff-base man-db icewm wmctrl xterm stumpwm sbcl spectrwm lwm twm pekwm blackbox matchbox-window-manager xmonad
     fluxbox awesome wmaker bspwm sxhkd i3 xfwm4 xfce4-panel marco mate-settings-daemon-common jwm mutter"
 # The desktops of the desktop matrix (scripts/desktops.sh), beyond the test packages; not ./test's.
 # stumpwm needs sbcl, which its packages only recommend; muffin fails without a schema of
