@@ -44,6 +44,7 @@ const QList<Workaround> workarounds = {
     {DesktopWorkarounds::focusedAtStart, Selector::observation, {nullptr, nullptr}},
     {DesktopWorkarounds::focusBouncesOffModalBox, Selector::observation, {nullptr, nullptr}},
     {DesktopWorkarounds::focusKeptOnOwnWindow, Selector::observation, {nullptr, nullptr}},
+    {DesktopWorkarounds::focusMovedUnderMenu, Selector::observation, {nullptr, nullptr}},
 };
 
 } // namespace

@@ -64,6 +64,8 @@ inline constexpr char focusedAtStart[] = "focused-at-start";
 inline constexpr char focusBouncesOffModalBox[] = "focus-bounces-off-modal-box";
 // A window manager may keep the focus on one window of ours when the user opens another.
 inline constexpr char focusKeptOnOwnWindow[] = "focus-kept-on-own-window";
+// A window manager may move the keyboard focus while an open menu holds the keyboard.
+inline constexpr char focusMovedUnderMenu[] = "focus-moved-under-menu";
 
 // What the program knows of the desktop it runs on, before any window of its own is shown.
 struct Desktop

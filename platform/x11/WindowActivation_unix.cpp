@@ -6,6 +6,7 @@
 #include "platform/x11/FocusKeptOnOwnWindow.h"
 #include "platform/x11/InputHintUntilMapped.h"
 #include "platform/x11/KeyboardAtPress.h"
+#include "platform/x11/MenuKeptOnFocusMove.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QCoreApplication>
@@ -235,6 +236,7 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     takeKeyboardWhereNobodyHasIt(c, window);
     takeBackAttentionMark(c, id);
     keepFocusOnModalBoxes(c);
+    MenuKeptOnFocusMove::install();
     xcb_flush(c);
 }
 

@@ -5,12 +5,14 @@ configuration): a fixed size per look, nothing drawn outside the look where the 
 larger anyway, a drag the program carries on itself where the window manager takes none, the
 focus given back where the window manager focuses the gadget at its start (and taken back
 where the window manager then hides the gadget), an exit question that keeps the focus where
-the window manager bounces it back to the gadget, and a help viewer that takes the keyboard
-where the window manager keeps it on the gadget.
+the window manager bounces it back to the gadget, a help viewer that takes the keyboard where
+the window manager keeps it on the gadget, and a menu that stays open where the window manager
+moves the focus as it opens.
 
 Each rule has a switch (VIRELTA_WITHOUT_WORKAROUNDS, docs/desktop-workarounds.md); run with
 it off, the test of that rule fails on these window managers."""
 
+import ctypes
 import os
 import re
 import signal
@@ -28,6 +30,22 @@ import test_desktop  # noqa: E402
 WITHOUT = "VIRELTA_WITHOUT_WORKAROUNDS"
 # The time's colours on a first start.
 FIRST_TEXT, FIRST_PANEL = colorref_to_rgb(49344), (0, 0, 0)
+
+POINTER_ROOT = 1  # the focus X gives to whatever window the pointer is in
+
+
+def focus_window(display):
+    """The X input focus as the server has it: a window, POINTER_ROOT or 0 (None), where
+    xdotool fails on the two that are not windows."""
+    lib = harness._libx11()
+    lib.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
+    connection = harness._open_display(display.env)
+    try:
+        focus, revert = ctypes.c_ulong(), ctypes.c_int()
+        lib.XGetInputFocus(connection, ctypes.byref(focus), ctypes.byref(revert))
+        return focus.value
+    finally:
+        lib.XCloseDisplay(connection)
 
 
 def size_hints(display, wid):
@@ -347,6 +365,73 @@ class MatchboxQuestionTest(WindowManagerTest):
         wait_until(lambda: self.input_focus() == box, timeout=5, message="the question did not take the focus again")
         self.display.keys("alt+y")
         self.assertEqual(run.wait_exit(timeout=5), 0)
+
+
+class TwmMenuTest(WindowManagerTest):
+    """twm's focus follows the pointer: it puts the focus on PointerRoot when the pointer leaves
+    a window's frame (HandleLeaveNotify in events.c), and the options menu, opened at the
+    pointer by a quick click, maps right under it. The menu must stay open for its keys."""
+    window_manager = "twm"
+
+    def new_windows(self, run, before, *criteria):
+        """The program's windows made since `before`, mapped or not, but its menus."""
+        found = []
+        for w in self.display.search("--pid", str(run.proc.pid), *criteria, viewable=False):
+            try:
+                if w not in before and not self.display.window_info(w)["override_redirect"]:
+                    found.append(w)
+            except harness.XError:
+                pass  # gone between the listing and the look at it (the menu closing)
+        return found
+
+    def menu_open(self, run):
+        try:
+            return run.popups()
+        except harness.XError:
+            return []  # closed between the listing and the look at it
+
+    def about_box(self, run, before):
+        return self.new_windows(run, before)
+
+    def viewer(self, run, before):
+        return self.new_windows(run, before, "--name", harness.title_pattern(test_desktop.HELP_TITLE))
+
+    def close_about_box(self, run, box):
+        self.display.keys("Return")  # its OK, the default button
+        run.wait_gone(box)
+
+    def test_an_item_taken_by_keys_opens_its_window(self):
+        for item, downs, shown, close in (("バージョン", 4, self.about_box, self.close_about_box),
+                                          ("ヘルプ", 3, self.viewer, self.close_viewer)):
+            with self.subTest(item=item):
+                # Away, so that twm sees the pointer come into the new gadget.
+                self.display.move_pointer(1000, 700)
+                run = self.launch()
+                self.settled_geometry(run.wid)
+                x, y = run.at(harness.TEXT)
+                self.display.move_pointer(x, y)
+                wait_until(lambda: focus_window(self.display) == run.wid, timeout=3,
+                           message="twm did not focus the gadget under the pointer")
+                self.display.click(x, y, button=3)
+                wait_until(lambda: self.menu_open(run), timeout=3,
+                           message="the options menu was not seen open: it did not open, or closed at once")
+                # With the menu's hidden holder, made as the menu first opens.
+                before = set(self.display.search("--pid", str(run.proc.pid), viewable=False))
+                wait_until(lambda: not self.menu_open(run) or focus_window(self.display) != run.wid, timeout=3,
+                           message="twm left the focus on the gadget as the menu opened under the pointer")
+                self.assertTrue(self.menu_open(run), "the menu closed by itself as it opened: the input focus is %#x"
+                                % focus_window(self.display))
+                self.display.keys(*(["Down"] * downs + ["Return"]))
+                try:
+                    window = wait_until(lambda: (shown(run, before) or [None])[0], timeout=5)
+                except AssertionError:
+                    self.fail("%s made no window: the menu %s" % (item, "is still open" if self.menu_open(run)
+                                                                  else "closed"))
+                wait_until(lambda: self.display.window_info(window)["viewable"], timeout=5,
+                           message="the window %s made was not mapped" % item)
+                close(run, window)
+                self.assertTrue(run.running, "closing the window %s opened ended the program" % item)
+                run.kill()
 
 
 if __name__ == "__main__":

@@ -29,7 +29,8 @@ const Names everywhere = {DW::focusedWithoutKeyboard, DW::activeWithoutKeyboard,
                           DW::onTopStateDroppedAtMap,  DW::placeForcedAtMap,     DW::frameFromParent,
                           DW::placeChangedAtMap,       DW::windowPlacedNotFrame, DW::fixedSizePerLook,
                           DW::clippedToLook,           DW::moveNotTaken,         DW::focusedAtStart,
-                          DW::focusBouncesOffModalBox, DW::focusKeptOnOwnWindow};
+                          DW::focusBouncesOffModalBox, DW::focusKeptOnOwnWindow,
+                          DW::focusMovedUnderMenu};
 
 DW::Desktop desktopNamed(const QByteArray &name)
 {
