@@ -137,18 +137,23 @@ class StumpwmLookSizeTest(WindowManagerTest):
                 self.assertTrue(shot.is_flat(), "the window draws %s its plate: see %s" % (name, path))
 
 
-class SpectrwmDragTest(WindowManagerTest):
-    """spectrwm takes no _NET_WM_MOVERESIZE and ignores a client's own move of itself, but
-    obeys _NET_MOVERESIZE_WINDOW."""
-    window_manager = "spectrwm"
+class DragThereAndBack:
+    """Window managers that move no window for the program's request to start a move, or not
+    where the standard has it: the window must still end each drag on the pointer's travel."""
 
     def test_a_drag_on_the_plate_moves_the_window(self):
         run = self.launch()
         _, _, w, h = self.settled_geometry(run.wid)
-        # There and back: the second starts where the first ended.
+        # There and back: the second starts where the first ended, and asks as the first taught.
         for dx, dy in ((220, 130), (-120, -70)):
             x, y = run.drag(PLATE, dx, dy)
             self.wait_geometry(run, (x, y, w, h), msg="a drag by %s" % ((dx, dy),))
+
+
+class SpectrwmDragTest(DragThereAndBack, WindowManagerTest):
+    """spectrwm takes no _NET_WM_MOVERESIZE and ignores a client's own move of itself, but
+    obeys _NET_MOVERESIZE_WINDOW."""
+    window_manager = "spectrwm"
 
     def test_a_drag_let_go_at_once_ends_on_the_pointer_travel(self):
         # One motion and the release straight after: the window manager has not yet moved the
@@ -194,30 +199,15 @@ class LwmDragTest(WindowManagerTest):
                       % ((dx, dy), (x0, y0), run.geometry()[:2], (x, y), (ox, oy)))
 
 
-class TwmDragTest(WindowManagerTest):
+class TwmDragTest(DragThereAndBack, WindowManagerTest):
     """twm takes no _NET_WM_MOVERESIZE, and puts the corner inside its frame's border where a
     client's configure request asks for the frame's outer one."""
     window_manager = "twm"
 
-    def test_a_drag_ends_on_the_pointer_travel(self):
-        run = self.launch()
-        _, _, w, h = self.settled_geometry(run.wid)
-        for dx, dy in ((220, 130), (-120, -70)):
-            x, y = run.drag(PLATE, dx, dy)
-            self.wait_geometry(run, (x, y, w, h), msg="a drag by %s" % ((dx, dy),))
 
-
-class EvilwmDragTest(WindowManagerTest):
+class EvilwmDragTest(DragThereAndBack, WindowManagerTest):
     """evilwm offers _NET_MOVERESIZE_WINDOW and acts only on a client's configure request."""
     window_manager = "evilwm"
-
-    def test_a_drag_on_the_plate_moves_the_window(self):
-        run = self.launch()
-        _, _, w, h = self.settled_geometry(run.wid)
-        # The second drag asks as the first learned to.
-        for dx, dy in ((220, 130), (-120, -70)):
-            x, y = run.drag(PLATE, dx, dy)
-            self.wait_geometry(run, (x, y, w, h), msg="a drag by %s" % ((dx, dy),))
 
 
 class FocusAtStart:
