@@ -45,6 +45,7 @@ const QList<Workaround> workarounds = {
     {DesktopWorkarounds::focusBouncesOffModalBox, Selector::observation, {nullptr, nullptr}},
     {DesktopWorkarounds::focusKeptOnOwnWindow, Selector::observation, {nullptr, nullptr}},
     {DesktopWorkarounds::focusMovedUnderMenu, Selector::observation, {nullptr, nullptr}},
+    {DesktopWorkarounds::focusBackWithNobody, Selector::observation, {nullptr, nullptr}},
 };
 
 } // namespace

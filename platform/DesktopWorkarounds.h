@@ -66,6 +66,8 @@ inline constexpr char focusBouncesOffModalBox[] = "focus-bounces-off-modal-box";
 inline constexpr char focusKeptOnOwnWindow[] = "focus-kept-on-own-window";
 // A window manager may move the keyboard focus while an open menu holds the keyboard.
 inline constexpr char focusMovedUnderMenu[] = "focus-moved-under-menu";
+// The focus a window asks back as another of ours closes may land with nobody.
+inline constexpr char focusBackWithNobody[] = "focus-back-with-nobody";
 
 // What the program knows of the desktop it runs on, before any window of its own is shown.
 struct Desktop

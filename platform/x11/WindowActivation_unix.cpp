@@ -209,6 +209,61 @@ void takeFocusWhereKeptOnOwnWindow(QWidget *window)
     });
 }
 
+// A modal box of ours (the exit question, the about box) opens for the user's own press or
+// choice, as the viewer does, and lwm, whose focus follows the pointer, gives it the keyboard
+// only if it opens under the pointer: the keys meant for it went to the gadget it blocks. Each
+// such box gets the same step as the viewer as it is shown.
+// desktop-workaround: focus-kept-on-own-window
+class ModalBoxShown final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && widget->isModal())
+                takeFocusWhereKeptOnOwnWindow(widget);
+        }
+        return false;
+    }
+};
+
+void watchModalBoxes()
+{
+    static bool installed = false;
+    if (installed || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::focusKeptOnOwnWindow))
+        return;
+    installed = true;
+    QCoreApplication::instance()->installEventFilter(new ModalBoxShown(QCoreApplication::instance()));
+}
+
+// Some window managers (xfwm4, when the request comes as another of our windows closes)
+// record the window as active but leave the keyboard focus on a window of their own; a click
+// then changes nothing, as the window is active already. The focus is put on the window
+// directly where that is what happened.
+// desktop-workaround: active-without-keyboard
+bool takeKeyboardRecordedActive(xcb_connection_t *c, const QWidget *window, xcb_window_t id, bool checked)
+{
+    return checked && !window->isActiveWindow() && X11Connection::activeWindow(c) == id;
+}
+
+// Where the window manager offers no _NET_ACTIVE_WINDOW (twm), Qt sets the focus itself, with
+// the time of the last event it had; the server refuses that when the window that closed had
+// the focus and gave it back to nobody as it was unmapped, a moment later. Where nobody has the
+// keyboard once the window manager has had its say, the window takes it: that takes it from no
+// other client.
+// desktop-workaround: focus-back-with-nobody
+bool takeKeyboardLeftWithNobody(xcb_connection_t *c, bool checked)
+{
+    if (!checked)
+        return false;
+    const xcb_window_t focus = inputFocus(c);
+    return focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == X11Connection::root(c);
+}
+
 } // namespace
 
 void WindowActivation::showWithoutFocus(QWidget *window)
@@ -236,6 +291,7 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     takeKeyboardWhereNobodyHasIt(c, window);
     takeBackAttentionMark(c, id);
     keepFocusOnModalBoxes(c);
+    watchModalBoxes();
     MenuKeptOnFocusMove::install();
     xcb_flush(c);
 }
@@ -244,22 +300,19 @@ void WindowActivation::activate(QWidget *window)
 {
     window->activateWindow();
     xcb_connection_t *c = X11Connection::get();
-    if (!c || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::activeWithoutKeyboard))
+    const bool activeChecked = DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::activeWithoutKeyboard);
+    const bool nobodyChecked = DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::focusBackWithNobody);
+    if (!c || (!activeChecked && !nobodyChecked))
         return;
-    // Some window managers (xfwm4, when the request comes as another of our windows closes)
-    // record the window as active but leave the keyboard focus on a window of their own; a
-    // click then changes nothing, as the window is active already. The focus is put on the
-    // window directly where that is what happened.
-    // desktop-workaround: active-without-keyboard
     QPointer<QWidget> guarded(window);
-    QTimer::singleShot(activationSettleMs, window, [guarded, c] {
-        if (!guarded || !guarded->isVisible() || guarded->isActiveWindow())
+    QTimer::singleShot(activationSettleMs, window, [guarded, c, activeChecked, nobodyChecked] {
+        if (!guarded || !guarded->isVisible())
             return;
         const auto id = xcb_window_t(guarded->winId());
-        if (X11Connection::activeWindow(c) != id)
-            return;
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
-        xcb_flush(c);
+        if (takeKeyboardRecordedActive(c, guarded, id, activeChecked) || takeKeyboardLeftWithNobody(c, nobodyChecked)) {
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+            xcb_flush(c);
+        }
     });
 }
 

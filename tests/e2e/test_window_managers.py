@@ -70,6 +70,7 @@ class WindowManagerTest(harness.GadgetTestCase):
     start_terminal = test_desktop.DesktopTest.start_terminal
     note = test_desktop.DesktopTest.note
     open_question = test_desktop.DesktopTest.open_question
+    answer_no = test_desktop.DesktopTest.answer_no
     open_viewer = test_desktop.DesktopTest.open_viewer
     close_viewer = test_desktop.DesktopTest.close_viewer
     focus_gadget = test_desktop.DesktopTest.focus_gadget
@@ -335,6 +336,42 @@ class MatchboxViewerFocusTest(WindowManagerTest):
         self.open_viewer(run)
         self.focus_gadget(run)
         self.assert_shift_f10_opens_the_menu(run, "after a click on it with the viewer open")
+
+
+class TwmFocusBackTest(WindowManagerTest):
+    """twm offers no _NET_ACTIVE_WINDOW, so Qt sets the focus itself with the time of its last
+    event, and the server refuses that where the closing viewer gave the focus back to nobody;
+    twm's focus follows the pointer, which the viewer's CLOSE button leaves over no window."""
+    window_manager = "twm"
+
+    def test_the_gadget_has_the_keyboard_after_the_viewer_closed(self):
+        run = self.launch()
+        self.settled_geometry(run.wid)
+        self.focus_gadget(run)
+        viewer = self.open_viewer(run)
+        x, y, _, _ = self.display.geometry(viewer)
+        self.display.click(x + test_desktop.VIEWER_CLOSE[0], y + test_desktop.VIEWER_CLOSE[1])
+        run.wait_gone(viewer)
+        self.wait_focused(run, "after the viewer closed by its CLOSE button")
+        self.assert_shift_f10_opens_the_menu(run, "after the viewer closed")
+
+
+class LwmQuestionFocusTest(WindowManagerTest):
+    """lwm's focus follows the pointer, and it gives the keyboard neither to a window it maps
+    nor for a request: the exit question, opened where the pointer is not, must still get the
+    keys meant for it."""
+    window_manager = "lwm"
+
+    def test_the_question_has_the_keyboard_and_no_gives_it_back(self):
+        run = self.launch()
+        self.settled_geometry(run.wid)
+        self.focus_gadget(run)
+        box = self.open_question(run)
+        wait_until(lambda: self.input_focus() == box, timeout=5,
+                   message="the question did not take the focus: " + self.focus_state(run))
+        self.answer_no(run, box)
+        self.wait_focused(run, "after No")
+        self.assert_shift_f10_opens_the_menu(run, "after No")
 
 
 class MatchboxQuestionTest(WindowManagerTest):

@@ -30,7 +30,7 @@ const Names everywhere = {DW::focusedWithoutKeyboard, DW::activeWithoutKeyboard,
                           DW::placeChangedAtMap,       DW::windowPlacedNotFrame, DW::fixedSizePerLook,
                           DW::clippedToLook,           DW::moveNotTaken,         DW::focusedAtStart,
                           DW::focusBouncesOffModalBox, DW::focusKeptOnOwnWindow,
-                          DW::focusMovedUnderMenu};
+                          DW::focusMovedUnderMenu, DW::focusBackWithNobody};
 
 DW::Desktop desktopNamed(const QByteArray &name)
 {
