@@ -11,8 +11,10 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -211,8 +213,10 @@ void takeFocusWhereKeptOnOwnWindow(QWidget *window)
 
 // A modal box of ours (the exit question, the about box) opens for the user's own press or
 // choice, as the viewer does, and lwm, whose focus follows the pointer, gives it the keyboard
-// only if it opens under the pointer: the keys meant for it went to the gadget it blocks. Each
-// such box gets the same step as the viewer as it is shown.
+// only if it opens under the pointer: the keys meant for it went to the gadget it blocks,
+// where nothing takes them. So as soon as a box is on the screen, where the server still has
+// the keyboard on another window of ours, the box takes it: the user may type at once, and
+// a window manager that would focus the box does the same a moment later.
 // desktop-workaround: focus-kept-on-own-window
 class ModalBoxShown final : public QObject
 {
@@ -224,11 +228,35 @@ protected:
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow() && widget->isModal())
-                takeFocusWhereKeptOnOwnWindow(widget);
+            if (widget->isWindow() && widget->isModal() && widget->windowHandle()) {
+                QWindow *box = widget->windowHandle();
+                if (!m_boxes.contains(box)) {
+                    m_boxes.insert(box);
+                    box->installEventFilter(this);
+                    connect(box, &QObject::destroyed, this, [this, box] { m_boxes.remove(box); });
+                }
+            }
+        } else if (event->type() == QEvent::Expose && m_boxes.contains(watched)) {
+            auto *box = static_cast<QWindow *>(watched);
+            if (box->isExposed()) {
+                m_boxes.remove(box);
+                box->removeEventFilter(this);
+                takeFocusFromOwnWindow(box);
+            }
         }
         return false;
     }
+
+private:
+    static void takeFocusFromOwnWindow(QWindow *box)
+    {
+        xcb_connection_t *c = X11Connection::get();
+        QWindow *keeper = c ? FocusKeptOnOwnWindow::ownWindowWithFocus(c) : nullptr;
+        if (keeper && keeper != box)
+            new FocusKeptOnOwnWindow(c, box, keeper);
+    }
+
+    QSet<QObject *> m_boxes; // shown, not yet on the screen
 };
 
 void watchModalBoxes()
