@@ -145,11 +145,7 @@ bool FocusGivenBack::eventFilter(QObject *, QEvent *event)
 void FocusGivenBack::takeFocusWhereStillCountedActive()
 {
     const auto id = xcb_window_t(m_window->winId());
-    xcb_get_input_focus_reply_t *focus =
-        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
-    const bool focused = focus && focus->focus == id;
-    std::free(focus);
-    if (focused || X11Connection::activeWindow(m_connection) != id)
+    if (X11Connection::inputFocus(m_connection) == id || X11Connection::activeWindow(m_connection) != id)
         return;
     xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
     xcb_flush(m_connection);

@@ -6,17 +6,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <cstdlib>
-
 namespace {
-
-xcb_window_t inputFocus(xcb_connection_t *c)
-{
-    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
-    std::free(reply);
-    return focus;
-}
 
 void setInputFocus(xcb_connection_t *c, QWindow *window)
 {
@@ -37,9 +27,16 @@ FocusKeptOnOwnWindow::FocusKeptOnOwnWindow(xcb_connection_t *c, QWindow *opened,
     opened->installEventFilter(this);
 }
 
+void FocusKeptOnOwnWindow::takeFromOwnWindow(xcb_connection_t *c, QWindow *opened)
+{
+    QWindow *keeper = ownWindowWithFocus(c);
+    if (keeper && keeper != opened)
+        new FocusKeptOnOwnWindow(c, opened, keeper);
+}
+
 QWindow *FocusKeptOnOwnWindow::ownWindowWithFocus(xcb_connection_t *c)
 {
-    const xcb_window_t focus = inputFocus(c);
+    const xcb_window_t focus = X11Connection::inputFocus(c);
     if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
         return nullptr;
     // Only windows that exist on the server already: winId() would create the others.
@@ -56,7 +53,7 @@ bool FocusKeptOnOwnWindow::eventFilter(QObject *watched, QEvent *event)
         deleteLater();
     } else if (watched == m_keeper && event->type() == QEvent::MouseButtonPress) {
         const auto id = xcb_window_t(m_keeper->winId());
-        if (inputFocus(m_connection) != id && X11Connection::activeWindow(m_connection) == id)
+        if (X11Connection::inputFocus(m_connection) != id && X11Connection::activeWindow(m_connection) == id)
             setInputFocus(m_connection, m_keeper);
         deleteLater();
     }

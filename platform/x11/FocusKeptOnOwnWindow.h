@@ -18,16 +18,19 @@ class QWindow;
 class FocusKeptOnOwnWindow final : public QObject
 {
 public:
+    // Where the server has the keyboard on another top-level window of ours, `opened` takes it.
+    static void takeFromOwnWindow(xcb_connection_t *c, QWindow *opened);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // `opened` gets the keyboard from `keeper`, which has it.
     FocusKeptOnOwnWindow(xcb_connection_t *c, QWindow *opened, QWindow *keeper);
 
     // The top-level window of ours that has the input focus, or nullptr.
     static QWindow *ownWindowWithFocus(xcb_connection_t *c);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     xcb_connection_t *m_connection;
     QPointer<QWindow> m_opened;
     QWindow *m_keeper;

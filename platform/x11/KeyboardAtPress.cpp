@@ -17,11 +17,7 @@ KeyboardAtPress::KeyboardAtPress(xcb_connection_t *c, QWindow *window)
 
 bool KeyboardAtPress::nobodyHasTheKeyboard() const
 {
-    xcb_get_input_focus_reply_t *reply =
-        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
-    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
-    std::free(reply);
-    return focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == X11Connection::root(m_connection);
+    return X11Connection::nobodyHasKeyboard(m_connection);
 }
 
 bool KeyboardAtPress::eventFilter(QObject *watched, QEvent *event)

@@ -110,14 +110,6 @@ void takeKeyboardWhereNobodyHasIt(xcb_connection_t *c, QWidget *window)
         new KeyboardAtPress(c, window->windowHandle());
 }
 
-xcb_window_t inputFocus(xcb_connection_t *c)
-{
-    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
-    std::free(reply);
-    return focus;
-}
-
 // Whether `window` is, or lies inside, a client window the window manager manages: one it put
 // WM_STATE on. A window manager's own windows (IceWM keeps the focus on one while no client
 // has it) are not the user's work, and get nothing back.
@@ -157,7 +149,7 @@ void giveFocusBackWhereFocusedAtStart(xcb_connection_t *c, QWidget *window)
     const xcb_atom_t userTime = X11Connection::atom(c, "_NET_WM_USER_TIME");
     if (std::find(supported.begin(), supported.end(), userTime) != supported.end())
         return;
-    const xcb_window_t previous = inputFocus(c);
+    const xcb_window_t previous = X11Connection::inputFocus(c);
     if (previous != XCB_NONE && previous != XCB_INPUT_FOCUS_POINTER_ROOT && insideAClient(c, previous))
         new FocusGivenBack(c, window->windowHandle(), previous);
 }
@@ -203,11 +195,8 @@ void takeFocusWhereKeptOnOwnWindow(QWidget *window)
     QTimer::singleShot(2 * activationSettleMs, window, [guarded, c] {
         // Read from the server, not from Qt: Qt takes its own request, which reaches it on the
         // root window, for the window's activation (QXcbWindow::doFocusIn), granted or not.
-        if (!guarded || !guarded->isVisible() || !guarded->windowHandle())
-            return;
-        QWindow *keeper = FocusKeptOnOwnWindow::ownWindowWithFocus(c);
-        if (keeper && keeper != guarded->windowHandle())
-            new FocusKeptOnOwnWindow(c, guarded->windowHandle(), keeper);
+        if (guarded && guarded->isVisible() && guarded->windowHandle())
+            FocusKeptOnOwnWindow::takeFromOwnWindow(c, guarded->windowHandle());
     });
 }
 
@@ -241,21 +230,14 @@ protected:
             if (box->isExposed()) {
                 m_boxes.remove(box);
                 box->removeEventFilter(this);
-                takeFocusFromOwnWindow(box);
+                if (xcb_connection_t *c = X11Connection::get())
+                    FocusKeptOnOwnWindow::takeFromOwnWindow(c, box);
             }
         }
         return false;
     }
 
 private:
-    static void takeFocusFromOwnWindow(QWindow *box)
-    {
-        xcb_connection_t *c = X11Connection::get();
-        QWindow *keeper = c ? FocusKeptOnOwnWindow::ownWindowWithFocus(c) : nullptr;
-        if (keeper && keeper != box)
-            new FocusKeptOnOwnWindow(c, box, keeper);
-    }
-
     QSet<QObject *> m_boxes; // shown, not yet on the screen
 };
 
@@ -273,23 +255,9 @@ void watchModalBoxes()
 // then changes nothing, as the window is active already. The focus is put on the window
 // directly where that is what happened.
 // desktop-workaround: active-without-keyboard
-bool takeKeyboardRecordedActive(xcb_connection_t *c, const QWidget *window, xcb_window_t id, bool checked)
+bool recordedActiveWithoutKeyboard(xcb_connection_t *c, const QWidget *window, xcb_window_t id)
 {
-    return checked && !window->isActiveWindow() && X11Connection::activeWindow(c) == id;
-}
-
-// Where the window manager offers no _NET_ACTIVE_WINDOW (twm), Qt sets the focus itself, with
-// the time of the last event it had; the server refuses that when the window that closed had
-// the focus and gave it back to nobody as it was unmapped, a moment later. Where nobody has the
-// keyboard once the window manager has had its say, the window takes it: that takes it from no
-// other client.
-// desktop-workaround: focus-back-with-nobody
-bool takeKeyboardLeftWithNobody(xcb_connection_t *c, bool checked)
-{
-    if (!checked)
-        return false;
-    const xcb_window_t focus = inputFocus(c);
-    return focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == X11Connection::root(c);
+    return !window->isActiveWindow() && X11Connection::activeWindow(c) == id;
 }
 
 } // namespace
@@ -337,7 +305,14 @@ void WindowActivation::activate(QWidget *window)
         if (!guarded || !guarded->isVisible())
             return;
         const auto id = xcb_window_t(guarded->winId());
-        if (takeKeyboardRecordedActive(c, guarded, id, activeChecked) || takeKeyboardLeftWithNobody(c, nobodyChecked)) {
+        // Where the window manager offers no _NET_ACTIVE_WINDOW (twm), Qt sets the focus itself,
+        // with the time of the last event it had; the server refuses that when the window that
+        // closed had the focus and gave it back to nobody as it was unmapped, a moment later.
+        // Where nobody has the keyboard once the window manager has had its say, the window
+        // takes it: that takes it from no other client.
+        // desktop-workaround: focus-back-with-nobody
+        if ((activeChecked && recordedActiveWithoutKeyboard(c, guarded, id))
+            || (nobodyChecked && X11Connection::nobodyHasKeyboard(c))) {
             xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
             xcb_flush(c);
         }

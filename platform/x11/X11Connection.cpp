@@ -155,4 +155,18 @@ xcb_window_t activeWindow(xcb_connection_t *c)
     return active;
 }
 
+xcb_window_t inputFocus(xcb_connection_t *c)
+{
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+    std::free(reply);
+    return focus;
+}
+
+bool nobodyHasKeyboard(xcb_connection_t *c)
+{
+    const xcb_window_t focus = inputFocus(c);
+    return focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root(c);
+}
+
 } // namespace X11Connection

@@ -33,6 +33,12 @@ QByteArray windowManagerName(xcb_connection_t *c);
 // The window the window manager names as active (_NET_ACTIVE_WINDOW on the root), or none.
 xcb_window_t activeWindow(xcb_connection_t *c);
 
+// The window the server has the keyboard focus on, or XCB_NONE or XCB_INPUT_FOCUS_POINTER_ROOT.
+xcb_window_t inputFocus(xcb_connection_t *c);
+
+// Whether no client has the keyboard: the focus is on none, PointerRoot or the root window.
+bool nobodyHasKeyboard(xcb_connection_t *c);
+
 // What the desktop workarounds' table selects by here: the window manager's name and Window
 // Maker's noticeboard on the root window. Read once and kept.
 DesktopWorkarounds::Desktop desktop(xcb_connection_t *c);
