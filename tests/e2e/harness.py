@@ -402,6 +402,8 @@ class Display:
         wm_env = dict(self.env)
         # IceWM's own configuration folder, so that a user's preferences do not change the test.
         wm_env["ICEWM_PRIVCFG"] = os.path.join(self.workdir, "icewm")
+        # openbox writes its log into the cache folder: the display's own, not the user's.
+        wm_env["XDG_CACHE_HOME"] = os.path.join(self.workdir, "wm-cache")
         wm_log = open(self.wm_log, "wb")
         try:
             self.wm = _spawn(command, env=wm_env, stdout=wm_log, stderr=subprocess.STDOUT)
