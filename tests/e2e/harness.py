@@ -43,6 +43,11 @@ LAMP_RECTS = ((9, 9, 15, 32), (159, 9, 15, 32))
 FRAMED_SIZE = (186, 52)
 
 XDOTOOL_TIMEOUT = 10
+# How long a window manager asked to activate a window may take to name it _NET_ACTIVE_WINDOW
+# before Display.activate gives it an event.
+ACTIVATED_WITHIN = 0.5
+# A root window property of the suite's own, changed only to give a window manager an event.
+WAKE_PROPERTY = "_VIRELTA_TEST_WAKE"
 START_TIMEOUT = 10
 # Text on the screen, found by its colour: a pixel at least this share of the way from the panel's
 # colour to the text's, and this many of them. The uptime text has over 200 in the compact
@@ -516,6 +521,34 @@ class Display:
         out = self.run(["xwininfo", "-id", str(frame)]).stdout
         # A child of the root: its place relative to its parent is its outer corner on the root.
         return tuple(int(re.search(r"Relative upper-left %s:\s*(-?\d+)" % axis, out).group(1)) for axis in "XY")
+
+    def activate(self, wid):
+        """Asks the window manager to make wid its active window, as a pager does, and waits as
+        xdotool windowactivate --sync does: until the window manager names wid active, or not at
+        all where it offers no _NET_ACTIVE_WINDOW. Raises subprocess.TimeoutExpired.
+
+        A window manager may sleep on events it has read already: pekwm 0.1.18's
+        X11::getNextEvent (src/X11.cc) calls XFlush between XPending and select(), and what the
+        flush reads (the request, or the FocusIn that answers it) waits in Xlib's queue until
+        another event wakes it, which a user's next pointer motion does. While the window is not
+        named, a property change on the root window now and then is that next event."""
+        proc = subprocess.Popen(["xdotool", "windowactivate", "--sync", str(wid)], env=self.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + XDOTOOL_TIMEOUT
+        wake_at = time.monotonic() + ACTIVATED_WITHIN
+        try:
+            while proc.poll() is None:
+                now = time.monotonic()
+                if now > deadline:
+                    raise subprocess.TimeoutExpired(proc.args, XDOTOOL_TIMEOUT)
+                if now > wake_at:
+                    self.run(["xprop", "-root", "-f", WAKE_PROPERTY, "32c", "-set", WAKE_PROPERTY, "1"])
+                    wake_at = now + ACTIVATED_WITHIN
+                time.sleep(0.05)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
 
     def search(self, *criteria, viewable=True):
         """Ids of the (viewable) windows that meet every criterion (xdotool search terms)."""

@@ -57,7 +57,7 @@ class Covering:
         gx, gy, _, _ = run.geometry()
         self.put_cover(cover, gx - 100, gy - 100)
         self.check_cover_placed(run, cover, step)
-        self.display.run(["xdotool", "windowactivate", "--sync", str(cover)], check=False)
+        self.display.activate(cover)
         self.display.run(["xdotool", "windowraise", str(cover)], check=False)
         expected = COVER if covered else BLACK
         try:
