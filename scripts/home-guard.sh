@@ -1,13 +1,13 @@
 # Sourced by ./test: the tests write nothing into the user's home outside the checkout and the
-# caches (~/.cache: the Windows Qt and the like). A listing of the home is taken before the tests
-# and held against one taken after them.
+# cache of the Windows Qt (~/.cache/virelta), which the set-up builds once per machine. A listing
+# of the home is taken before the tests and held against one taken after them.
 
-# Every folder and file of the home but the caches and the checkout, a file with its size and
+# Every folder and file of the home but that cache and the checkout, a file with its size and
 # modification time, so that a file written over shows as well as a new one.
 home_listing() {
     local checkout
     checkout=$(pwd -P)
-    find "$HOME" -xdev \( -path "$HOME/.cache" -o -path "$checkout" \) -prune -o \
+    find "$HOME" -xdev \( -path "$HOME/.cache/virelta" -o -path "$checkout" \) -prune -o \
         \( -type d -printf '%P/\n' -o -printf '%P %s %T@\n' \) 2>/dev/null | LC_ALL=C sort
 }
 

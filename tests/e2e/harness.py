@@ -395,6 +395,11 @@ class Display:
         env.pop("SESSION_MANAGER", None)
         # With no session bus, libdbus would start a dbus-daemon per client that outlives the test.
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.workdir, "no-session-bus")
+        # What the clients keep (the accessibility bus's socket, dconf's, a window manager's log)
+        # goes into the display's folder, never into the user's cache or session.
+        for name, folder in (("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
+            env[name] = os.path.join(self.workdir, folder)
+            os.makedirs(env[name], mode=0o700, exist_ok=True)
         self.env = env
         wait_until(lambda: self.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTED"], check=False).returncode == 0,
                    timeout=10, message="the X server does not answer")
@@ -407,8 +412,6 @@ class Display:
         wm_env = dict(self.env)
         # IceWM's own configuration folder, so that a user's preferences do not change the test.
         wm_env["ICEWM_PRIVCFG"] = os.path.join(self.workdir, "icewm")
-        # openbox writes its log into the cache folder: the display's own, not the user's.
-        wm_env["XDG_CACHE_HOME"] = os.path.join(self.workdir, "wm-cache")
         wm_log = open(self.wm_log, "wb")
         try:
             self.wm = _spawn(command, env=wm_env, stdout=wm_log, stderr=subprocess.STDOUT)
@@ -992,8 +995,11 @@ def enable_accessibility(display, cleanups):
     if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
         raise unittest.SkipTest("at-spi2-core is not installed")
     env = display.env
+    # The services the bus starts (dconf's, which a screen reader's settings reach) keep what
+    # they write in the display's folder, not in the user's.
+    bus_env = dict(env, XDG_CONFIG_HOME=os.path.join(display.workdir, "bus-config"))
     bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                         env=env, capture_output=True, text=True, check=True).stdout.split()
+                         env=bus_env, capture_output=True, text=True, check=True).stdout.split()
     cleanups(lambda: subprocess.run(["kill", bus[1]], check=False))
     env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
     launcher = _spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
