@@ -211,7 +211,9 @@ def main():
         os.makedirs(runtime, mode=0o700)
         config = os.path.join(work, "config")
         os.makedirs(config)
-        env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config)
+        cache = os.path.join(work, "cache")
+        os.makedirs(cache)
+        env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config, XDG_CACHE_HOME=cache)
         # A session bus of its own, as on a desktop (the screen reader's bus is found through it).
         read_end, write_end = os.pipe()
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nosyslog", f"--print-address={write_end}"],

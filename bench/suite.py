@@ -105,9 +105,12 @@ class Bench:
                 raise SuiteBroken(f"{tool} is not installed")
         runtime = os.path.join(work, "runtime")
         os.makedirs(runtime, mode=0o700)
+        # What the clients cache (openbox its log) stays in the suite's folder, not the user's.
+        cache = os.path.join(work, "cache")
+        os.makedirs(cache)
         env = dict(os.environ)
         env.pop("WAYLAND_DISPLAY", None)
-        env.update(XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8", QT_QPA_PLATFORM="xcb")
+        env.update(XDG_RUNTIME_DIR=runtime, XDG_CACHE_HOME=cache, LANG="C.UTF-8", QT_QPA_PLATFORM="xcb")
         self.x_env = env
         self.offscreen_env = dict(env, QT_QPA_PLATFORM="offscreen")
         self.logs = os.path.join(work, "logs")

@@ -31,11 +31,13 @@ start_xserver() {
     unset WAYLAND_DISPLAY
 }
 
-# start_window_manager: openbox on DISPLAY, its output to $WM_LOG (nowhere unless set);
-# returns once it manages the screen, as a window mapped before that is taken over half-way.
+# start_window_manager: openbox on DISPLAY, its output to $WM_LOG (nowhere unless set) and its
+# cache (where it keeps a log too) in $WM_CACHE (the user's unless set); returns once it manages
+# the screen, as a window mapped before that is taken over half-way.
 start_window_manager() {
     local _
-    setsid openbox --sm-disable >"${WM_LOG:-/dev/null}" 2>&1 &
+    XDG_CACHE_HOME="${WM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}}" \
+        setsid openbox --sm-disable >"${WM_LOG:-/dev/null}" 2>&1 &
     XSERVER_PIDS+=($!)
     for _ in $(seq 100); do
         case "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" in *'window id'*) return 0 ;; esac
