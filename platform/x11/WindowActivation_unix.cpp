@@ -7,14 +7,13 @@
 #include "platform/x11/InputHintUntilMapped.h"
 #include "platform/x11/KeyboardAtPress.h"
 #include "platform/x11/MenuKeptOnFocusMove.h"
+#include "platform/x11/ModalBoxShown.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -200,56 +199,6 @@ void takeFocusWhereKeptOnOwnWindow(QWidget *window)
     });
 }
 
-// A modal box of ours (the exit question, the about box) opens for the user's own press or
-// choice, as the viewer does, and lwm, whose focus follows the pointer, gives it the keyboard
-// only if it opens under the pointer: the keys meant for it went to the gadget it blocks,
-// where nothing takes them. So as soon as a box is on the screen, where the server still has
-// the keyboard on another window of ours, the box takes it: the user may type at once, and
-// a window manager that would focus the box does the same a moment later.
-// desktop-workaround: focus-kept-on-own-window
-class ModalBoxShown final : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow() && widget->isModal() && widget->windowHandle()) {
-                QWindow *box = widget->windowHandle();
-                if (!m_boxes.contains(box)) {
-                    m_boxes.insert(box);
-                    box->installEventFilter(this);
-                    connect(box, &QObject::destroyed, this, [this, box] { m_boxes.remove(box); });
-                }
-            }
-        } else if (event->type() == QEvent::Expose && m_boxes.contains(watched)) {
-            auto *box = static_cast<QWindow *>(watched);
-            if (box->isExposed()) {
-                m_boxes.remove(box);
-                box->removeEventFilter(this);
-                if (xcb_connection_t *c = X11Connection::get())
-                    FocusKeptOnOwnWindow::takeFromOwnWindow(c, box);
-            }
-        }
-        return false;
-    }
-
-private:
-    QSet<QObject *> m_boxes; // shown, not yet on the screen
-};
-
-void watchModalBoxes()
-{
-    static bool installed = false;
-    if (installed || !DesktopWorkarounds::appliesWhereSeen(DesktopWorkarounds::focusKeptOnOwnWindow))
-        return;
-    installed = true;
-    QCoreApplication::instance()->installEventFilter(new ModalBoxShown(QCoreApplication::instance()));
-}
-
 // Some window managers (xfwm4, when the request comes as another of our windows closes)
 // record the window as active but leave the keyboard focus on a window of their own; a click
 // then changes nothing, as the window is active already. The focus is put on the window
@@ -287,7 +236,7 @@ void WindowActivation::showWithoutFocus(QWidget *window)
     takeKeyboardWhereNobodyHasIt(c, window);
     takeBackAttentionMark(c, id);
     keepFocusOnModalBoxes(c);
-    watchModalBoxes();
+    ModalBoxShown::install(c);
     MenuKeptOnFocusMove::install();
     xcb_flush(c);
 }
