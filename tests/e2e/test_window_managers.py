@@ -90,6 +90,13 @@ class WindowManagerTest(harness.GadgetTestCase):
         off = [name for name in os.environ.get(WITHOUT, "").split(",") if name] + list(extra_off)
         return self.launch(extra_env={WITHOUT: ",".join(off)} if off else None)
 
+    def launch_focused(self):
+        """A run whose gadget has settled and has the keyboard, as after the user's click on it."""
+        run = self.launch()
+        self.settled_geometry(run.wid)
+        self.focus_gadget(run)
+        return run
+
 
 class StumpwmLookSizeTest(WindowManagerTest):
     """stumpwm maximises every window that fixes no size of its own, and keeps a fixed-size one
@@ -320,9 +327,7 @@ class MatchboxViewerFocusTest(WindowManagerTest):
     window_manager = "matchbox"
 
     def test_the_viewer_from_the_menu_has_the_keyboard_and_gives_it_back(self):
-        run = self.launch()
-        self.settled_geometry(run.wid)
-        self.focus_gadget(run)
+        run = self.launch_focused()
         viewer = self.open_viewer(run)
         self.close_viewer(run, viewer)
         self.wait_focused(run, "after the viewer closed")
@@ -330,9 +335,7 @@ class MatchboxViewerFocusTest(WindowManagerTest):
 
     def test_a_click_on_the_gadget_takes_the_keyboard_back_from_the_viewer(self):
         # matchbox still counts the gadget as its focused window, and does nothing at the click.
-        run = self.launch()
-        self.settled_geometry(run.wid)
-        self.focus_gadget(run)
+        run = self.launch_focused()
         self.open_viewer(run)
         self.focus_gadget(run)
         self.assert_shift_f10_opens_the_menu(run, "after a click on it with the viewer open")
@@ -345,9 +348,7 @@ class TwmFocusBackTest(WindowManagerTest):
     window_manager = "twm"
 
     def test_the_gadget_has_the_keyboard_after_the_viewer_closed(self):
-        run = self.launch()
-        self.settled_geometry(run.wid)
-        self.focus_gadget(run)
+        run = self.launch_focused()
         viewer = self.open_viewer(run)
         x, y, _, _ = self.display.geometry(viewer)
         self.display.click(x + test_desktop.VIEWER_CLOSE[0], y + test_desktop.VIEWER_CLOSE[1])
@@ -363,9 +364,7 @@ class LwmQuestionFocusTest(WindowManagerTest):
     window_manager = "lwm"
 
     def test_the_question_has_the_keyboard_and_no_gives_it_back(self):
-        run = self.launch()
-        self.settled_geometry(run.wid)
-        self.focus_gadget(run)
+        run = self.launch_focused()
         box = self.open_question(run)
         wait_until(lambda: self.input_focus() == box, timeout=5,
                    message="the question did not take the focus: " + self.focus_state(run))
