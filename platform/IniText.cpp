@@ -339,6 +339,10 @@ std::optional<QByteArray> withValues(const QByteArray &data, const QString &sect
     };
     QList<Replacement> replacements;
     QList<bool> found(values.size(), false);
+    // Made once: a file of a million lines compares each of its keys with every one of these.
+    QStringList wanted;
+    for (const auto &value : values)
+        wanted.append(inSection + QLatin1Char('/') + value.first);
     std::optional<qsizetype> sectionEnd; // after the last line of the section's last part
     QByteArray lineBreak("\n");
     bool inOurs = false;
@@ -357,7 +361,7 @@ std::optional<QByteArray> withValues(const QByteArray &data, const QString &sect
             return;
         const QString key = fullKey(data, line, prefix);
         for (qsizetype i = 0; i < values.size(); ++i) {
-            if (key != inSection + QLatin1Char('/') + values[i].first)
+            if (key != wanted[i])
                 continue;
             const QByteArrayView old = QByteArrayView(data).sliced(line.start, line.length);
             runsOn = runsOn || old.contains('\n') || old.contains('\r');
